@@ -1,0 +1,38 @@
+// The game's only window on the platform. The play field and the scenes call nothing else of the
+// system: the Windows shell implements these declarations for the real game, and a recording fake
+// implements them for the native tests and the scenario runner.
+#pragma once
+
+#include <cstdint>
+
+// Opaque handles: the portable code passes them through and never looks inside.
+struct PlatformWindow;
+using WindowHandle = PlatformWindow*;
+struct PlatformSurface;
+using SurfaceHandle = PlatformSurface*;
+
+// GAME_TIMER, the one window timer that paces every scene.
+// Arms (or re-arms, replacing the period) the timer on the window; the next tick comes one full
+// period later.
+void ArmGameTimer(WindowHandle window, int32_t periodMs);
+// Stops the timer's ticks until it is armed again.
+void KillGameTimer(WindowHandle window);
+
+// Starts "Clap.wav" in the background and returns at once; a clap still sounding starts anew.
+void PlayClap();
+
+// Posts the platform's close request to the window; its default handling ends the program.
+void RequestClose(WindowHandle window);
+
+// The display's off-screen surface that holds the current scene's background picture.
+SurfaceHandle BackgroundSurface();
+
+// The background-music library, bound by name. No result is looked at by the game.
+extern "C" {
+int32_t KBGMOpen(int32_t channels, int32_t device);
+int32_t KBGMLoadFile(int32_t* handle, const char* fileName);
+int32_t KBGMPlay(int32_t handle, int32_t mode);
+int32_t KBGMStop();
+int32_t KBGMFree(int32_t handle);
+int32_t KBGMClose();
+}

@@ -1,0 +1,46 @@
+// The values the scenes hand to one another, and the change from one scene to the next.
+#pragma once
+
+#include <cstdint>
+
+#include "../platform.h"
+
+class Scene;
+
+constexpr int32_t SCENE_OPENING = 1;
+constexpr int32_t SCENE_PLAY = 2;
+constexpr int32_t SCENE_RANKING = 3;
+
+// Identifier of the one window timer that all scenes share.
+constexpr int32_t GAME_TIMER = 1;
+
+// Difficulties, as chosen on the opening screen.
+constexpr int32_t DIFFICULTY_HARD = 0;    // 上級
+constexpr int32_t DIFFICULTY_NORMAL = 1;  // 中級
+constexpr int32_t DIFFICULTY_EASY = 2;    // 初級
+
+struct GameContext {
+    int32_t difficulty = 0;
+    int32_t lastScore = 0;  // result of the last finished game
+    int32_t lastPopped = 0;
+    Scene* currentScene = nullptr;  // receives the events and renders; null until the first switch
+    int32_t appActive = 0;          // nonzero while the game is the active application
+    WindowHandle mainWindow = nullptr;
+    Scene* openingScene = nullptr;
+    Scene* playScene = nullptr;
+    Scene* rankingScene = nullptr;
+};
+extern GameContext gameContext;
+
+// The music handles filled in by the music library at start-up.
+extern int32_t openingMusic;
+extern int32_t playMusic;
+
+void SetDifficulty(int32_t value);
+int32_t GetDifficulty();
+void SetLastResult(int32_t score, int32_t popped);
+void GetLastResult(int32_t& score, int32_t& popped);
+
+// Starts the target scene's music, makes it current, enters it and loads its background. An unknown
+// identifier changes nothing.
+void SwitchScene(int32_t sceneId);

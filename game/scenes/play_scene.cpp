@@ -1,0 +1,100 @@
+#include "play_scene.h"
+
+#include <ctime>
+
+#include "../playfield/piece_supply.h"
+#include "../playfield/settling.h"
+#include "../playfield/trio_control.h"
+#include "game_context.h"
+#include "virtual_keys.h"
+
+PlayScene::PlayScene() : PlayScene(static_cast<uint32_t>(std::time(nullptr))) {}
+
+PlayScene::PlayScene(uint32_t calendarSeconds) {
+    ConstructPlayState(*this, calendarSeconds);
+}
+
+void PlayScene::OnTimer(WindowHandle window) {
+    if (paused != 0) {
+        return;  // the timer runs on while paused; its ticks are dropped
+    }
+    if (phase == PHASE_FALLING) {
+        StepTrio(*this, window);
+    } else {
+        SettleTick(*this, window);
+    }
+}
+
+void PlayScene::OnKeyUp() {
+    // Any key ends a fast drop, but only in the falling phase: a release while the board settles
+    // leaves it in force until the next release.
+    if (fastDrop != 0 && phase == PHASE_FALLING) {
+        fastDrop = 0;
+        ArmGameTimer(gameContext.mainWindow, interval);
+    }
+}
+
+bool PlayScene::SteeringAllowed() const {
+    return paused == 0 && controlsLive != 0 && phase == PHASE_FALLING;
+}
+
+void PlayScene::OnKeyDown(WindowHandle window, int32_t virtualKey) {
+    switch (virtualKey) {
+        case KEY_RETURN:
+            paused = ~paused;
+            return;
+        case KEY_ESCAPE:
+            KBGMStop();
+            KillGameTimer(window);
+            SwitchScene(SCENE_OPENING);
+            return;
+        default:
+            break;
+    }
+    if (!SteeringAllowed()) {
+        return;
+    }
+    switch (virtualKey) {
+        case KEY_SPACE:
+            Rotate(*this, TURN_COUNTER_CLOCKWISE);
+            break;
+        case KEY_LEFT:
+            ShiftLeft(*this);
+            break;
+        case KEY_UP:
+            Rotate(*this, TURN_CLOCKWISE);
+            break;
+        case KEY_RIGHT:
+            ShiftRight(*this);
+            break;
+        case KEY_DOWN:
+            fastDrop = 1;
+            KillGameTimer(window);
+            // 1 ms for every interval the game uses: as fast as the timer delivers ticks.
+            ArmGameTimer(window, (interval >> 16) + 1);
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayScene::Enter(WindowHandle window) {
+    ResetGameState(*this);
+    switch (GetDifficulty()) {
+        case DIFFICULTY_HARD:
+            interval = INTERVAL_HARD;
+            break;
+        case DIFFICULTY_NORMAL:
+            interval = INTERVAL_NORMAL;
+            break;
+        case DIFFICULTY_EASY:
+            interval = INTERVAL_EASY;
+            break;
+        default:
+            break;  // an unknown difficulty keeps the interval of the last game
+    }
+    ArmGameTimer(window, interval);
+    needSpawn = 1;
+    paused = -1;
+    controlsLive = 0;
+}

@@ -1,0 +1,28 @@
+// The play screen: owns the game and binds the play field to the timer and the keys.
+#pragma once
+
+#include <cstdint>
+
+#include "../playfield/play_state.h"
+#include "scene.h"
+
+// Starting fall intervals, in milliseconds, by difficulty.
+constexpr int32_t INTERVAL_HARD = 500;
+constexpr int32_t INTERVAL_NORMAL = 1000;
+constexpr int32_t INTERVAL_EASY = 2000;
+
+class PlayScene final : public Scene, public PlayState {
+  public:
+    // Seeds the piece sequence from the calendar clock.
+    PlayScene();
+    // Seeds the piece sequence with the given calendar time instead, for reproducible runs.
+    explicit PlayScene(uint32_t calendarSeconds);
+
+    void OnTimer(WindowHandle window) override;
+    void OnKeyUp() override;
+    void OnKeyDown(WindowHandle window, int32_t virtualKey) override;
+    void Enter(WindowHandle window) override;
+
+  private:
+    bool SteeringAllowed() const;
+};

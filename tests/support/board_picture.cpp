@@ -1,0 +1,139 @@
+#include "board_picture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Direction {
+    char key;
+    int value;
+};
+constexpr Direction DIRECTIONS[] = {
+    {'8', FLY_UP},       {'7', FLY_UP_LEFT}, {'4', FLY_LEFT},       {'1', FLY_DOWN_LEFT},
+    {'9', FLY_UP_RIGHT}, {'6', FLY_RIGHT},   {'3', FLY_DOWN_RIGHT},
+};
+constexpr char PIN_LETTERS[] = "rgbp";
+constexpr char BALLOON_LETTERS[] = "RGBP";
+
+std::vector<std::string> Tokens(const char* row) {
+    std::istringstream in(row);
+    std::vector<std::string> tokens;
+    std::string token;
+    while (in >> token) {
+        tokens.push_back(token);
+    }
+    if (tokens.size() != BOARD_COLUMNS) {
+        std::fprintf(stderr, "board picture row \"%s\" has %zu cells, not 8\n", row, tokens.size());
+        std::abort();
+    }
+    return tokens;
+}
+
+int ColorOfLetter(char letter) {
+    for (int i = 0; i < 4; ++i) {
+        if (PIN_LETTERS[i] == letter) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+std::string Row(const std::vector<std::string>& tokens) {
+    std::string line;
+    for (const std::string& token : tokens) {
+        line += token.size() == 1 ? token + "  " : token + " ";
+    }
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    return line + "\n";
+}
+
+}  // namespace
+
+int CodeFromToken(const std::string& token) {
+    if (token == ".")
+        return CODE_EMPTY;
+    if (token == "F")
+        return CODE_FLASK;
+    if (token == "*")
+        return CODE_POP;
+    if (token.size() == 1) {
+        for (int i = 0; i < 4; ++i) {
+            if (token[0] == PIN_LETTERS[i])
+                return -(i + 1);
+            if (token[0] == BALLOON_LETTERS[i])
+                return -(i + 5);
+        }
+    }
+    if (token.size() == 2) {
+        const int color = ColorOfLetter(token[1]);
+        for (const Direction& direction : DIRECTIONS) {
+            if (direction.key == token[0] && color != 0)
+                return direction.value + color;
+        }
+    }
+    std::fprintf(stderr, "unknown board picture token \"%s\"\n", token.c_str());
+    std::abort();
+}
+
+std::string TokenFromCode(int code) {
+    if (code == CODE_EMPTY)
+        return ".";
+    if (code == CODE_FLASK)
+        return "F";
+    if (code == CODE_POP)
+        return "*";
+    if (IsRestingPin(code))
+        return std::string(1, PIN_LETTERS[-code - 1]);
+    if (IsBalloon(code))
+        return std::string(1, BALLOON_LETTERS[-code - 5]);
+    if (IsFlyingPin(code)) {
+        for (const Direction& direction : DIRECTIONS) {
+            if (direction.value == (code & DIRECTION_MASK)) {
+                return std::string{direction.key, PIN_LETTERS[(code & COLOR_MASK) - 1]};
+            }
+        }
+    }
+    return "?" + std::to_string(code);
+}
+
+void SetBoard(PlayState& state, std::initializer_list<const char*> rows) {
+    const int firstRow = BOARD_ROWS - static_cast<int>(rows.size());
+    for (int row = 0; row < firstRow; ++row) {
+        for (int column = 0; column < BOARD_COLUMNS; ++column) {
+            state.board[CellIndex(column, row)].code = CODE_EMPTY;
+        }
+    }
+    int row = firstRow;
+    for (const char* line : rows) {
+        const std::vector<std::string> tokens = Tokens(line);
+        for (int column = 0; column < BOARD_COLUMNS; ++column) {
+            state.board[CellIndex(column, row)].code = CodeFromToken(tokens[column]);
+        }
+        ++row;
+    }
+}
+
+std::string BoardPicture(const PlayState& state, int rowCount) {
+    std::string picture = "\n";
+    for (int row = BOARD_ROWS - rowCount; row < BOARD_ROWS; ++row) {
+        std::vector<std::string> tokens;
+        for (int column = 0; column < BOARD_COLUMNS; ++column) {
+            tokens.push_back(TokenFromCode(state.board[CellIndex(column, row)].code));
+        }
+        picture += Row(tokens);
+    }
+    return picture;
+}
+
+std::string NormalizedPicture(std::initializer_list<const char*> rows) {
+    std::string picture = "\n";
+    for (const char* line : rows) {
+        picture += Row(Tokens(line));
+    }
+    return picture;
+}
