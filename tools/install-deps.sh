@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, skipping what is already there.
-# Usage: tools/install-deps.sh [group...]   groups: host (default)
+# Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound
 set -euo pipefail
 
-packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format)
+packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3)
+# Pictures: drawn as SVG and code, rasterised and converted with Debian's tools.
+packages_art=()
+# Sounds: synthesised and compiled by our own code; timidity renders the music for previews.
+packages_sound=()
 
 wanted=()
 for group in "${@:-host}"; do

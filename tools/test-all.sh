@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh host
+tools/install-deps.sh host art sound
 
 echo "== format check"
 tools/check-format.sh
