@@ -54,7 +54,7 @@ inline constexpr bool IsFlyingPin(int32_t code) {
     const int32_t direction = code & DIRECTION_MASK;
     const int32_t color = code & COLOR_MASK;
     return code > 0 && direction >= FLY_UP && direction <= FLY_DOWN_RIGHT && color >= 1 &&
-           color <= 4;
+           color <= 4 && code == direction + color;
 }
 // True for every value the play field can hold.
 inline constexpr bool IsValidCode(int32_t code) {
