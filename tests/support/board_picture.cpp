@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -136,4 +137,64 @@ std::string NormalizedPicture(std::initializer_list<const char*> rows) {
         picture += Row(Tokens(line));
     }
     return picture;
+}
+
+std::string WholePicture(std::initializer_list<const char*> bottomRows) {
+    std::unique_ptr<PlayState> board = std::make_unique<PlayState>();
+    SetBoard(*board, bottomRows);
+    return BoardPicture(*board);
+}
+
+std::string TokenAt(const PlayState& state, int column, int row) {
+    return TokenFromCode(state.board[CellIndex(column, row)].code);
+}
+
+void SetCell(PlayState& state, int column, int row, const char* token) {
+    state.board[CellIndex(column, row)].code = CodeFromToken(token);
+}
+
+void PlacePieces(PlayState& state, std::initializer_list<Placed> pieces) {
+    for (const Placed& piece : pieces) {
+        SetCell(state, piece.column, piece.row, piece.token);
+    }
+}
+
+std::string PictureOf(std::initializer_list<Placed> pieces) {
+    std::unique_ptr<PlayState> board = std::make_unique<PlayState>();
+    PlacePieces(*board, pieces);
+    return BoardPicture(*board);
+}
+
+std::string CellsWith(const PlayState& state, int32_t Cell::*field) {
+    std::string list;
+    for (int column = 0; column < BOARD_COLUMNS; ++column) {
+        for (int row = 0; row < BOARD_ROWS; ++row) {
+            const int32_t value = state.board[CellIndex(column, row)].*field;
+            if (value != 0) {
+                if (!list.empty()) {
+                    list += " ";
+                }
+                list += "(" + std::to_string(column) + "," + std::to_string(row) +
+                        "):" + std::to_string(value);
+            }
+        }
+    }
+    return list;
+}
+
+std::string FieldPicture(const PlayState& state, int32_t Cell::*field, int rowCount) {
+    std::string picture = "\n";
+    for (int row = BOARD_ROWS - rowCount; row < BOARD_ROWS; ++row) {
+        std::vector<std::string> tokens;
+        for (int column = 0; column < BOARD_COLUMNS; ++column) {
+            const int32_t value = state.board[CellIndex(column, row)].*field;
+            tokens.push_back(value == 0 ? "." : std::to_string(value));
+        }
+        picture += Row(tokens);
+    }
+    return picture;
+}
+
+std::ostream& operator<<(std::ostream& out, Position position) {
+    return out << "(" << position.column << "," << position.row << ")";
 }

@@ -9,7 +9,9 @@
 //                          1 down-left, 9 up-right, 6 right, 3 down-right), then its colour
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "playfield/play_state.h"
@@ -27,3 +29,33 @@ std::string BoardPicture(const PlayState& state, int rowCount = 12);
 
 // The same layout for a picture written in a test, so the two compare as strings.
 std::string NormalizedPicture(std::initializer_list<const char*> rows);
+
+// The whole board (12 rows) whose bottom rows are these, with the rows above them empty.
+std::string WholePicture(std::initializer_list<const char*> bottomRows);
+
+// The token of the cell at (column, row).
+std::string TokenAt(const PlayState& state, int column, int row);
+
+// Writes one token into the cell at (column, row); only `code` is written.
+void SetCell(PlayState& state, int column, int row, const char* token);
+
+// A piece given by its cell, for boards that read better cell by cell than as a whole picture.
+struct Placed {
+    int column;
+    int row;
+    const char* token;
+};
+// Writes the pieces' codes into their cells; the other cells are left as they are.
+void PlacePieces(PlayState& state, std::initializer_list<Placed> pieces);
+// The whole board (12 rows) holding only these pieces.
+std::string PictureOf(std::initializer_list<Placed> pieces);
+
+// The cells whose `field` is nonzero, column by column and top to bottom, as "(c,r):value" joined
+// by spaces ("" when there are none): a compact, readable view of marks, strikes and rise counts.
+std::string CellsWith(const PlayState& state, int32_t Cell::*field);
+
+// One field of the bottom `rowCount` rows laid out like BoardPicture: '.' for 0, else the value.
+std::string FieldPicture(const PlayState& state, int32_t Cell::*field, int rowCount = 12);
+
+// Board positions print as "(column,row)" in failure messages.
+std::ostream& operator<<(std::ostream& out, Position position);
