@@ -1,0 +1,20 @@
+# Runs FIELDSIM with ARGS and fails unless it exits with EXIT_CODE and the stream STREAM (stdout or
+# stderr) contains every text of NEEDLES. ARGS and NEEDLES separate their items with "|".
+string(REPLACE "|" ";" args "${ARGS}")
+string(REPLACE "|" ";" needles "${NEEDLES}")
+execute_process(COMMAND ${FIELDSIM} ${args}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(STREAM STREQUAL "stdout")
+    set(text "${out}")
+else()
+    set(text "${err}")
+endif()
+if(NOT code STREQUAL "${EXIT_CODE}")
+    message(FATAL_ERROR "exit code ${code}, wanted ${EXIT_CODE}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+foreach(needle IN LISTS needles)
+    string(FIND "${text}" "${needle}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${STREAM} lacks \"${needle}\"\nstdout:\n${out}\nstderr:\n${err}")
+    endif()
+endforeach()
