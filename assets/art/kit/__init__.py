@@ -1,0 +1,1 @@
+"""Shared helpers for the picture generators: SVG rendering, palette pictures, icons."""
