@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3)
 # Pictures: drawn as SVG and code, rasterised and converted with Debian's tools.
-packages_art=()
+packages_art=(librsvg2-bin python3-pil python3-numpy fonts-dejavu-core fonts-ipafont-gothic)
 # Sounds: synthesised and compiled by our own code; timidity renders the music for previews.
-packages_sound=()
+packages_sound=(timidity fluid-soundfont-gm sox)
 
 wanted=()
 for group in "${@:-host}"; do
