@@ -5,6 +5,7 @@
 
 #include "board_picture.h"
 #include "playfield/piece_supply.h"
+#include "recorded_calls.h"
 #include "recording_platform.h"
 #include "scenes/game_context.h"
 #include "scenes/scene.h"
@@ -43,19 +44,6 @@ TEST(Generator, ConsecutiveSeedsAreLinked) {
     state.seed = 4294967295u;
     NewPieceCode(state);
     EXPECT_EQ(state.seed, 0u);
-}
-
-std::string RecordedCalls() {
-    std::string text;
-    for (size_t i = 0; i < RecordedCount(); ++i) {
-        const RecordedCall& call = RecordedAt(i);
-        text += text.empty() ? "" : " ";
-        text += PlatformCallName(call.call);
-        if (call.call == PlatformCall::ArmTimer) {
-            text += ":" + std::to_string(call.a);
-        }
-    }
-    return text;
 }
 
 // Stands in for the ranking screen so that a game over can be followed through the real scene
@@ -188,7 +176,7 @@ TEST_F(TrioSupply, AGameOverScoresTheChainFirstAndHandsTheResultToTheRanking) {
     EXPECT_EQ(gameContext.currentScene, &ranking);
     EXPECT_EQ(ranking.enters, 1);
     // The timer stops, and entering the ranking stops the music; nothing is armed again.
-    EXPECT_EQ(RecordedCalls(), "kill kbgm_stop");
+    EXPECT_EQ(RecordedCallsText(), "kill kbgm_stop");
     // Nothing else of the play field changes.
     EXPECT_EQ(BoardPicture(state), boardBefore);
     EXPECT_EQ(state.next[0].code, -7);
@@ -239,9 +227,9 @@ TEST_F(TrioSupply, EverySpawnRestartsTheTimerThreeTimes) {
         const char* calls;
     };
     const Case cases[] = {
-        {1000, 0, 0, "kill arm:996 kill arm:992 kill arm:988"},
-        {412, 49, 147, "kill arm:852 kill arm:848 kill arm:844"},
-        {48, 3, 113, "kill arm:48 kill arm:48 kill arm:48"},
+        {1000, 0, 0, "kill arm(996) kill arm(992) kill arm(988)"},
+        {412, 49, 147, "kill arm(852) kill arm(848) kill arm(844)"},
+        {48, 3, 113, "kill arm(48) kill arm(48) kill arm(48)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calls);
@@ -250,7 +238,7 @@ TEST_F(TrioSupply, EverySpawnRestartsTheTimerThreeTimes) {
         state.pieceCount = c.pieceCount;
         state.speedUps = c.speedUps;
         SpawnTrio(state, FakeWindow());
-        EXPECT_EQ(RecordedCalls(), c.calls);
+        EXPECT_EQ(RecordedCallsText(), c.calls);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "board_picture.h"
 #include "playfield/settling.h"
+#include "recorded_calls.h"
 #include "recording_platform.h"
 #include "scenes/game_context.h"
 #include "scenes/play_scene.h"
@@ -17,22 +18,6 @@ namespace {
 constexpr int32_t OPENING_MUSIC = 21;
 constexpr int32_t PLAY_MUSIC = 22;
 constexpr int TICK_LIMIT = 100;  // far more than a trio needs to reach the floor
-
-// The platform calls since the last ClearRecording, e.g. "kill arm(1)".
-std::string Calls() {
-    std::string text;
-    for (size_t i = 0; i < RecordedCount(); ++i) {
-        const RecordedCall& call = RecordedAt(i);
-        text += text.empty() ? "" : " ";
-        text += PlatformCallName(call.call);
-        if (call.call == PlatformCall::ArmTimer) {
-            text += "(" + std::to_string(call.a) + ")";
-        } else if (call.call == PlatformCall::MusicPlay) {
-            text += "(" + std::to_string(call.a) + "," + std::to_string(call.b) + ")";
-        }
-    }
-    return text;
-}
 
 std::string TrioText(const PlayState& state) {
     std::string text;
@@ -205,7 +190,7 @@ TEST_F(PlayTimerAndKeys, ReturnTogglesPauseAtAnyTime) {
         EXPECT_EQ(scene.paused, toggled);
         Press(KEY_RETURN);
         EXPECT_EQ(scene.paused, before);
-        EXPECT_EQ(Calls(), "");
+        EXPECT_EQ(RecordedCallsText(), "");
     }
 }
 
@@ -222,7 +207,7 @@ TEST_F(PlayTimerAndKeys, EscapeLeavesForTheOpeningFromAnySituation) {
 
         Press(KEY_ESCAPE);
 
-        EXPECT_EQ(Calls(), "kbgm_stop kill kbgm_play(21,1)");
+        EXPECT_EQ(RecordedCallsText(), "kbgm_stop kill kbgm_play(21,1)");
         EXPECT_EQ(gameContext.currentScene, &opening);
         int32_t lastScore = -1;
         int32_t lastPopped = -1;
@@ -255,10 +240,10 @@ TEST_F(PlayTimerAndKeys, SteeringKeysDoNothingUnlessATrioIsUnderControl) {
             const std::string before = Snapshot(scene);
             Press(key);
             if (c.steers) {
-                EXPECT_NE(Snapshot(scene) + Calls(), before);
+                EXPECT_NE(Snapshot(scene) + RecordedCallsText(), before);
             } else {
                 EXPECT_EQ(Snapshot(scene), before);
-                EXPECT_EQ(Calls(), "");
+                EXPECT_EQ(RecordedCallsText(), "");
             }
         }
     }
@@ -273,16 +258,16 @@ TEST_F(PlayTimerAndKeys, DownArmsOneMillisecondAndAReleaseArmsTheInterval) {
         scene.interval = interval;
 
         Press(KEY_DOWN);
-        EXPECT_EQ(Calls(), "kill arm(1)");
+        EXPECT_EQ(RecordedCallsText(), "kill arm(1)");
         EXPECT_EQ(scene.fastDrop, 1);
         ClearRecording();
         Press(KEY_DOWN);  // auto-repeat re-arms the same period
-        EXPECT_EQ(Calls(), "kill arm(1)");
+        EXPECT_EQ(RecordedCallsText(), "kill arm(1)");
         EXPECT_EQ(scene.interval, interval);
 
         ClearRecording();
         Release();
-        EXPECT_EQ(Calls(), "arm(" + std::to_string(interval) + ")");
+        EXPECT_EQ(RecordedCallsText(), "arm(" + std::to_string(interval) + ")");
         EXPECT_EQ(scene.fastDrop, 0);
     }
 }
@@ -293,7 +278,7 @@ TEST_F(PlayTimerAndKeys, AReleaseWhilePausedStillEndsTheFastDrop) {
     Press(KEY_RETURN);
     ClearRecording();
     Release();
-    EXPECT_EQ(Calls(), "arm(" + std::to_string(scene.interval) + ")");
+    EXPECT_EQ(RecordedCallsText(), "arm(" + std::to_string(scene.interval) + ")");
     EXPECT_EQ(scene.fastDrop, 0);
 }
 
@@ -304,13 +289,13 @@ TEST_F(PlayTimerAndKeys, AReleaseWhileSettlingKeepsTheFastDropUntilTheFallingPha
     ClearRecording();
 
     Release();
-    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(RecordedCallsText(), "");
     EXPECT_EQ(scene.fastDrop, 1);
 
     TickUntilSettled();
     ClearRecording();
     Release();
-    EXPECT_EQ(Calls(), "arm(" + std::to_string(scene.interval) + ")");
+    EXPECT_EQ(RecordedCallsText(), "arm(" + std::to_string(scene.interval) + ")");
     EXPECT_EQ(scene.fastDrop, 0);
 }
 
@@ -323,7 +308,7 @@ TEST_F(PlayTimerAndKeys, AReleaseWithoutFastDropDoesNothing) {
         Arrange(situation);
         const std::string before = Snapshot(scene);
         Release();
-        EXPECT_EQ(Calls(), "");
+        EXPECT_EQ(RecordedCallsText(), "");
         EXPECT_EQ(Snapshot(scene), before);
     }
 }
@@ -337,12 +322,12 @@ TEST_F(PlayTimerAndKeys, AFastDropDoesNotCarryOverToTheNextTrio) {
 
     Tick();  // the next trio: three cuts of 4 ms, and the timer runs at the new interval
     EXPECT_EQ(scene.controlsLive, 1);
-    EXPECT_EQ(Calls(), "kill arm(1984) kill arm(1980) kill arm(1976)");
+    EXPECT_EQ(RecordedCallsText(), "kill arm(1984) kill arm(1980) kill arm(1976)");
     // The flag itself stays until a key is released in the falling phase.
     EXPECT_EQ(scene.fastDrop, 1);
     ClearRecording();
     Release();
-    EXPECT_EQ(Calls(), "arm(1976)");
+    EXPECT_EQ(RecordedCallsText(), "arm(1976)");
     EXPECT_EQ(scene.fastDrop, 0);
 }
 
@@ -360,7 +345,7 @@ TEST_F(PlayTimerAndKeys, TicksAreDroppedWhilePaused) {
         EXPECT_EQ(Snapshot(scene), before);
         EXPECT_EQ(settleFlags.compacted, flags.compacted);
         EXPECT_EQ(settleFlags.reacted, flags.reacted);
-        EXPECT_EQ(Calls(), "");
+        EXPECT_EQ(RecordedCallsText(), "");
     }
 }
 
@@ -391,12 +376,12 @@ TEST_F(PlayTimerAndKeys, ATickInTheSettlingPhaseRunsTheSettlingCycle) {
     EXPECT_EQ(BoardPicture(scene, 2), NormalizedPicture({". . . b . . . .",  //
                                                          ". . . F G r . ."}));
     EXPECT_EQ(scene.phase, PHASE_SETTLING);
-    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(RecordedCallsText(), "");
 
     Tick();  // nothing moves and the pass is quiet: back to the falling phase
     EXPECT_EQ(scene.phase, PHASE_FALLING);
     EXPECT_EQ(scene.needSpawn, -1);
-    EXPECT_EQ(Calls(), "kill arm(" + std::to_string(scene.interval) + ")");
+    EXPECT_EQ(RecordedCallsText(), "kill arm(" + std::to_string(scene.interval) + ")");
 }
 
 TEST_F(PlayTimerAndKeys, EnterStartsAPausedGameAndTheSeedRunsOn) {
@@ -433,7 +418,7 @@ TEST_F(PlayTimerAndKeys, EnterStartsAPausedGameAndTheSeedRunsOn) {
                                                          ". . . . . . . ."}));
     EXPECT_EQ(scene.phase, PHASE_FALLING);
     EXPECT_EQ(scene.interval, 1000);
-    EXPECT_EQ(Calls(), "arm(1000)");  // armed once
+    EXPECT_EQ(RecordedCallsText(), "arm(1000)");  // armed once
     EXPECT_EQ(scene.needSpawn, 1);
     EXPECT_EQ(scene.paused, -1);
     EXPECT_EQ(scene.controlsLive, 0);
@@ -468,7 +453,7 @@ TEST_F(PlayTimerAndKeys, EnterSetsTheIntervalByDifficulty) {
         ClearRecording();
         scene.Enter(FakeWindow());
         EXPECT_EQ(scene.interval, c.interval);
-        EXPECT_EQ(Calls(), "arm(" + std::to_string(c.interval) + ")");
+        EXPECT_EQ(RecordedCallsText(), "arm(" + std::to_string(c.interval) + ")");
     }
 }
 

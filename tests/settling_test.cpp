@@ -7,22 +7,10 @@
 
 #include "board_picture.h"
 #include "playfield/settling.h"
+#include "recorded_calls.h"
 #include "recording_platform.h"
 
 namespace {
-
-std::string RecordedCalls() {
-    std::string text;
-    for (size_t i = 0; i < RecordedCount(); ++i) {
-        const RecordedCall& call = RecordedAt(i);
-        text += text.empty() ? "" : " ";
-        text += PlatformCallName(call.call);
-        if (call.call == PlatformCall::ArmTimer) {
-            text += ":" + std::to_string(call.a);
-        }
-    }
-    return text;
-}
 
 // A board just after a landing: settling phase, no spawn due, settle flags as at a normal start.
 class Settling : public testing::Test {
@@ -291,7 +279,7 @@ TEST_F(Settling, SettleTickStates) {
         EXPECT_EQ(settleFlags.reacted, c.after.reacted);
         EXPECT_EQ(state.phase, c.settled ? PHASE_FALLING : PHASE_SETTLING);
         EXPECT_EQ(state.needSpawn, c.settled ? -1 : 0);
-        EXPECT_EQ(RecordedCalls(), c.settled ? "kill arm:640" : "");
+        EXPECT_EQ(RecordedCallsText(), c.settled ? "kill arm(640)" : "");
     }
 }
 
@@ -361,7 +349,7 @@ TEST_F(Settling, AHangingTrioDropsOneRowPerTickThenTheFirstPassRunsInTheSameTick
         EXPECT_EQ(state.phase, PHASE_SETTLING);
     }
     EXPECT_EQ(CellsWith(state, &Cell::triggered), "(4,11):1");
-    EXPECT_EQ(RecordedCalls(), "");
+    EXPECT_EQ(RecordedCallsText(), "");
 }
 
 // The flags belong to the program, not to a game: a game left while its board was reacting hands

@@ -10,6 +10,7 @@
 
 #include "board_picture.h"
 #include "playfield/trio_control.h"
+#include "recorded_calls.h"
 #include "recording_platform.h"
 
 namespace {
@@ -33,19 +34,6 @@ std::string PictureWith(const Position (&at)[3], std::initializer_list<Position>
         SetCell(*owned, blocker.column, blocker.row, "p");
     }
     return BoardPicture(*owned);
-}
-
-std::string RecordedCalls() {
-    std::string text;
-    for (size_t i = 0; i < RecordedCount(); ++i) {
-        const RecordedCall& call = RecordedAt(i);
-        text += text.empty() ? "" : " ";
-        text += PlatformCallName(call.call);
-        if (call.call == PlatformCall::ArmTimer) {
-            text += ":" + std::to_string(call.a);
-        }
-    }
-    return text;
 }
 
 class TrioControl : public testing::Test {
@@ -325,13 +313,13 @@ TEST_F(TrioControl, LandsOnTheTickAfterTouchingTheFloor) {
     ExpectTrio({{2, 11}, {3, 11}, {4, 11}});
     EXPECT_EQ(state.controlsLive, 1);
     EXPECT_EQ(state.phase, PHASE_FALLING);
-    EXPECT_EQ(RecordedCalls(), "");
+    EXPECT_EQ(RecordedCallsText(), "");
 
     FallStep(state, FakeWindow());
     ExpectTrio({{2, 11}, {3, 11}, {4, 11}});
     EXPECT_EQ(state.controlsLive, 0);
     EXPECT_EQ(state.phase, PHASE_SETTLING);
-    EXPECT_EQ(RecordedCalls(), "arm:100");
+    EXPECT_EQ(RecordedCallsText(), "arm(100)");
     // The fast drop is left as it is; the play scene decides what follows from it.
     EXPECT_EQ(state.fastDrop, 1);
 }
@@ -370,7 +358,7 @@ TEST_F(TrioControl, FallStepTestsTheCellsUnderTheTrio) {
         ExpectTrio(expected, c.blockers);
         EXPECT_EQ(state.phase, c.lands ? PHASE_SETTLING : PHASE_FALLING);
         EXPECT_EQ(state.controlsLive, c.lands ? 0 : 1);
-        EXPECT_EQ(RecordedCalls(), c.lands ? "arm:100" : "");
+        EXPECT_EQ(RecordedCallsText(), c.lands ? "arm(100)" : "");
     }
 }
 
