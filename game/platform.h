@@ -24,8 +24,22 @@ void PlayClap();
 // Posts the platform's close request to the window; its default handling ends the program.
 void RequestClose(WindowHandle window);
 
+// The display. Colours are 0x00BBGGRR; texts are code page 932 byte strings.
+struct Cell;
 // The display's off-screen surface that holds the current scene's background picture.
 SurfaceHandle BackgroundSurface();
+// Copies the background surface whole onto the back buffer.
+void BlitBackground(WindowHandle window);
+// Draws the tile of the cell's code at the cell's x, y; codes without a tile draw nothing.
+void DrawCell(WindowHandle window, const Cell& cell);
+// Writes a zero-terminated text at (x, y), its top-left corner, in a box of the background colour.
+void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor, uint32_t backgroundColor);
+// Shows the back buffer.
+void Flip(WindowHandle window);
+// Copies the named bitmap resource onto the surface; 1 on success, 0 on failure.
+int32_t LoadBitmapResource(WindowHandle window, SurfaceHandle surface, const char* name);
+// The display's failure path: releases the display, tells the player once, closes the window.
+int32_t AbortDisplay(WindowHandle window);
 
 // The background-music library, bound by name. No result is looked at by the game.
 extern "C" {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, skipping what is already there.
-# Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound
+# Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound, windows
 set -euo pipefail
 
 packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3)
@@ -8,6 +8,10 @@ packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev c
 packages_art=(librsvg2-bin python3-pil python3-numpy fonts-dejavu-core fonts-ipafont-gothic)
 # Sounds: synthesised and compiled by our own code; timidity renders the music for previews.
 packages_sound=(timidity fluid-soundfont-gm sox)
+# The Windows programs: cross compiler and resource compiler, and Wine with a virtual X server to run
+# them; Japanese fonts and locale for their texts.
+packages_windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine
+    xvfb xdotool imagemagick locales fonts-noto-cjk fonts-wine)
 
 wanted=()
 for group in "${@:-host}"; do

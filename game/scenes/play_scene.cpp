@@ -1,11 +1,15 @@
 #include "play_scene.h"
 
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "../playfield/piece_supply.h"
 #include "../playfield/settling.h"
 #include "../playfield/trio_control.h"
 #include "game_context.h"
+#include "screen_texts.h"
+#include "text_colors.h"
 #include "virtual_keys.h"
 
 PlayScene::PlayScene() : PlayScene(static_cast<uint32_t>(std::time(nullptr))) {}
@@ -97,4 +101,61 @@ void PlayScene::Enter(WindowHandle window) {
     needSpawn = 1;
     paused = -1;
     controlsLive = 0;
+}
+
+namespace {
+
+// Numbers stand right-aligned on x = 450 at 8 pixels per character.
+void DrawNumber(int32_t value, int32_t y) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    const auto length = static_cast<int32_t>(std::strlen(text));
+    DrawText(450 - 8 * length, y, text, INK_BLACK, INK_WHITE);
+}
+
+}  // namespace
+
+void PlayScene::Render(WindowHandle window) {
+    BlitBackground(window);
+    DrawText(370, 20, TEXT_NEXT, INK_BLACK, INK_WHITE);
+    DrawText(370, 100, TEXT_SCORE, INK_BLACK, INK_WHITE);
+    DrawNumber(score, 130);
+    DrawText(370, 200, TEXT_POPPED, INK_BLACK, INK_WHITE);
+    DrawNumber(popped, 230);
+    for (const Cell& cell : next) {
+        DrawCell(window, cell);
+    }
+    if (paused != 0) {
+        // The key help stands in place of the board while the game is paused.
+        for (int32_t line = 0; line < 5; ++line) {
+            DrawText(120, 230 + 20 * line, TEXT_PAUSE_HELP[line], INK_BLACK, INK_WHITE);
+        }
+    } else {
+        for (int32_t row = 1; row < BOARD_ROWS; ++row) {
+            for (int32_t column = 0; column < BOARD_COLUMNS; ++column) {
+                DrawCell(window, board[CellIndex(column, row)]);
+            }
+        }
+    }
+    Flip(window);
+}
+
+void PlayScene::LoadBackground(WindowHandle window, SurfaceHandle surface) {
+    const char* picture = nullptr;
+    switch (GetDifficulty()) {
+        case DIFFICULTY_HARD:
+            picture = "BCRI";
+            break;
+        case DIFFICULTY_NORMAL:
+            picture = "BGIYA";
+            break;
+        case DIFFICULTY_EASY:
+            picture = "BFUNE";
+            break;
+        default:
+            return;  // an unknown difficulty keeps the picture that is there
+    }
+    if (LoadBitmapResource(window, surface, picture) == 0) {
+        AbortDisplay(window);
+    }
 }

@@ -21,6 +21,8 @@ class PlayScene final : public Scene, public PlayState {
     void OnTimer(WindowHandle window) override;
     void OnKeyUp() override;
     void OnKeyDown(WindowHandle window, int32_t virtualKey) override;
+    void Render(WindowHandle window) override;
+    void LoadBackground(WindowHandle window, SurfaceHandle surface) override;
     void Enter(WindowHandle window) override;
 
   private:

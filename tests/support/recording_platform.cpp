@@ -1,5 +1,9 @@
 #include "recording_platform.h"
 
+#include <cstring>
+
+#include "playfield/cell.h"
+
 namespace {
 
 constexpr size_t CAPACITY = 4096;
@@ -7,6 +11,7 @@ RecordedCall recorded[CAPACITY];
 size_t recordedCount = 0;
 bool overflowed = false;
 int32_t nextMusicHandle = 1;
+const char* failingBitmap = nullptr;
 
 // Distinct, never dereferenced addresses for the opaque handles.
 char windowToken;
@@ -23,12 +28,25 @@ void ClearRecording() {
     overflowed = false;
 }
 
-void Record(PlatformCall call, int32_t a, int32_t b) {
+void Record(PlatformCall call, int32_t a, int32_t b, int32_t c, int32_t d, const char* text) {
     if (recordedCount == CAPACITY) {
         overflowed = true;
         return;
     }
-    recorded[recordedCount++] = RecordedCall{call, a, b};
+    RecordedCall& entry = recorded[recordedCount++];
+    entry.call = call;
+    entry.a = a;
+    entry.b = b;
+    entry.c = c;
+    entry.d = d;
+    entry.text[0] = '\0';
+    if (text != nullptr) {
+        std::strncat(entry.text, text, sizeof entry.text - 1);
+    }
+}
+
+void FailBitmapResource(const char* name) {
+    failingBitmap = name;
 }
 
 size_t RecordedCount() {
@@ -77,6 +95,18 @@ const char* PlatformCallName(PlatformCall call) {
             return "last_result";
         case PlatformCall::Switch:
             return "switch";
+        case PlatformCall::BlitBackground:
+            return "blit_background";
+        case PlatformCall::DrawCell:
+            return "draw_cell";
+        case PlatformCall::DrawText:
+            return "draw_text";
+        case PlatformCall::Flip:
+            return "flip";
+        case PlatformCall::LoadBitmap:
+            return "load_bitmap";
+        case PlatformCall::AbortDisplay:
+            return "abort_display";
     }
     return "?";
 }
@@ -99,6 +129,34 @@ void RequestClose(WindowHandle /*window*/) {
 
 SurfaceHandle BackgroundSurface() {
     return reinterpret_cast<SurfaceHandle>(&surfaceToken);
+}
+
+void BlitBackground(WindowHandle /*window*/) {
+    Record(PlatformCall::BlitBackground);
+}
+
+void DrawCell(WindowHandle /*window*/, const Cell& cell) {
+    Record(PlatformCall::DrawCell, cell.code, cell.x, cell.y);
+}
+
+void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor,
+              uint32_t backgroundColor) {
+    Record(PlatformCall::DrawText, x, y, static_cast<int32_t>(textColor),
+           static_cast<int32_t>(backgroundColor), text);
+}
+
+void Flip(WindowHandle /*window*/) {
+    Record(PlatformCall::Flip);
+}
+
+int32_t LoadBitmapResource(WindowHandle /*window*/, SurfaceHandle /*surface*/, const char* name) {
+    Record(PlatformCall::LoadBitmap, 0, 0, 0, 0, name);
+    return failingBitmap != nullptr && std::strcmp(failingBitmap, name) == 0 ? 0 : 1;
+}
+
+int32_t AbortDisplay(WindowHandle /*window*/) {
+    Record(PlatformCall::AbortDisplay);
+    return 0;
 }
 
 extern "C" {

@@ -1,0 +1,23 @@
+// Every text the game shows, as code page 932 byte strings (screen_texts.cpp is compiled with that
+// execution character set, so its literals stay readable in the source).
+#pragma once
+
+// Play screen.
+extern const char TEXT_NEXT[];
+extern const char TEXT_SCORE[];
+extern const char TEXT_POPPED[];
+extern const char* const TEXT_PAUSE_HELP[5];
+
+// Opening screen.
+extern const char TEXT_KEY_HELP[];
+extern const char TEXT_CREDIT[];
+extern const char TEXT_EASY[];
+extern const char TEXT_NORMAL[];
+extern const char TEXT_HARD[];
+
+// Message boxes of the display.
+extern const char TEXT_CAPTION[];
+extern const char TEXT_DISPLAY_SETUP_FAILED[];
+extern const char TEXT_RESOURCE_NOT_LOADED[];
+extern const char TEXT_PICTURE_NOT_LOADED[];
+extern const char TEXT_NO_DEVICE_CONTEXT[];
