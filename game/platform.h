@@ -43,7 +43,7 @@ int32_t AbortDisplay(WindowHandle window);
 
 // The background-music library, bound by name. No result is looked at by the game.
 extern "C" {
-int32_t KBGMOpen(int32_t channels, int32_t device);
+int32_t KBGMOpen(int32_t slots, int32_t device);
 int32_t KBGMLoadFile(int32_t* handle, const char* fileName);
 int32_t KBGMPlay(int32_t handle, int32_t mode);
 int32_t KBGMStop();

@@ -160,8 +160,8 @@ int32_t AbortDisplay(WindowHandle /*window*/) {
 }
 
 extern "C" {
-int32_t KBGMOpen(int32_t channels, int32_t device) {
-    Record(PlatformCall::MusicOpen, channels, device);
+int32_t KBGMOpen(int32_t slots, int32_t device) {
+    Record(PlatformCall::MusicOpen, slots, device);
     return 0;
 }
 int32_t KBGMLoadFile(int32_t* handle, const char* /*fileName*/) {
