@@ -1,14 +1,56 @@
 #include "ranking_scene.h"
 
 #include "game_context.h"
+#include "rank_date.h"
+#include "text_colors.h"
 #include "virtual_keys.h"
+
+namespace {
+
+// Each row's texts stand 20 pixels below its top line, a few pixels right of each column's line.
+constexpr int32_t FIRST_ROW_Y = 90;
+constexpr int32_t ROW_HEIGHT = 40;
+constexpr int32_t NAME_X = 64;
+constexpr int32_t DATE_X = 198;
+constexpr int32_t SCORE_X = 480;
+constexpr int32_t POPPED_X = 577;
+
+}  // namespace
+
+void RankingScene::Enter(WindowHandle /*window*/) {
+    tableHeld_ = true;
+    ResetRankTable(table_);
+    const int32_t difficulty = GetDifficulty();
+    if (!LoadRankTable(table_, difficulty)) {
+        return;  // ten empty rows; nothing is written and no sound plays
+    }
+    int32_t score = 0;
+    int32_t popped = 0;
+    GetLastResult(score, popped);
+    const int32_t place = FindRankPlace(table_, score);
+    if (place < RANK_ROWS) {
+        char name[NAME_FIELD_SIZE];
+        if (!ReadPlayerName(name)) {
+            return;  // no name, no entry: the table stays as loaded and the file as it was
+        }
+        char date[RANK_DATE_LENGTH + 1];
+        CurrentRankDate(date);
+        EnterRankResult(table_, place, name, date, score, popped);
+    }
+    // Written back even when nothing was entered.
+    if (!SaveRankTable(table_, difficulty)) {
+        PlayClap();
+    }
+}
 
 void RankingScene::OnKeyDown(WindowHandle window, int32_t virtualKey) {
     switch (virtualKey) {
         case KEY_RETURN:
+            tableHeld_ = false;
             SwitchScene(SCENE_OPENING);
             break;
         case KEY_ESCAPE:
+            tableHeld_ = false;
             RequestClose(window);
             break;
         default:
@@ -18,6 +60,18 @@ void RankingScene::OnKeyDown(WindowHandle window, int32_t virtualKey) {
 
 void RankingScene::Render(WindowHandle window) {
     BlitBackground(window);
+    // Once RETURN or ESC has released the table only the background is shown (after ESC the close
+    // request normally comes before any frame).
+    if (tableHeld_) {
+        for (int32_t i = 0; i < RANK_ROWS; ++i) {
+            const RankEntry& row = table_.rows[i];
+            const int32_t y = FIRST_ROW_Y + ROW_HEIGHT * i;
+            DrawText(NAME_X, y, row.name, row.textColor, INK_BLACK);
+            DrawText(DATE_X, y, row.date, row.textColor, INK_BLACK);
+            DrawText(SCORE_X, y, row.scoreText, row.textColor, INK_BLACK);
+            DrawText(POPPED_X, y, row.poppedText, row.textColor, INK_BLACK);
+        }
+    }
     Flip(window);
 }
 

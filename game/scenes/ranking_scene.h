@@ -1,8 +1,10 @@
-// The ranking screen: the top ten of the current difficulty.
+// The ranking screen: the top ten of the current difficulty, with the result of the game just
+// finished entered when it qualifies.
 #pragma once
 
 #include <cstdint>
 
+#include "rank_table.h"
 #include "scene.h"
 
 class RankingScene final : public Scene {
@@ -10,4 +12,12 @@ class RankingScene final : public Scene {
     void OnKeyDown(WindowHandle window, int32_t virtualKey) override;
     void Render(WindowHandle window) override;
     void LoadBackground(WindowHandle window, SurfaceHandle surface) override;
+    // Loads the table, enters the new result, saves.
+    void Enter(WindowHandle window) override;
+
+  private:
+    // The table lives inside the scene, so a visit never needs memory it might not get; held
+    // marks the visits between Enter and RETURN or ESC, and a released table is never read.
+    RankTable table_{};
+    bool tableHeld_ = false;
 };

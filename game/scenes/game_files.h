@@ -1,0 +1,24 @@
+// The game's few files on disk: the ranking files and the name file. Names are given without a
+// folder, so they resolve in the working directory the launcher started the game in. Each platform
+// implements these (game_files_posix.cpp for the native build, shell/game_files_windows.cpp for the
+// game), so the ranking code above them stays portable and is tested on real files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Opens an existing file for reading, shared with no one; a missing file is never created. Reads
+// up to capacity bytes into buffer and sets length to the number read. Returns false when the file
+// cannot be opened (missing, locked, not a plain file); a read that stops early still returns true
+// with what arrived.
+bool ReadExistingFile(const char* fileName, uint8_t* buffer, size_t capacity, size_t& length);
+
+// Replaces the whole content of an existing file, all or nothing: a complete new file is written
+// beside it and flushed, then takes the old one's place in one step. A crash, a power cut or a full
+// disk therefore leaves either the old content or the new, never a mix. Returns false, with the old
+// file untouched, when the file does not exist, is read-only or locked, or any step fails.
+bool ReplaceExistingFile(const char* fileName, const uint8_t* bytes, size_t length);
+
+// Creates the file, or empties it if it exists, and writes the bytes. Returns false when it cannot
+// be created or a write fails.
+bool WriteNewFile(const char* fileName, const uint8_t* bytes, size_t length);

@@ -1,0 +1,47 @@
+#include "player_name.h"
+
+#include <cstring>
+
+#include "game_files.h"
+
+namespace {
+
+constexpr const char* NAME_FILE = "krm.ini";
+
+}  // namespace
+
+void NameFromTextLine(const uint8_t* bytes, size_t length, char (&name)[NAME_FIELD_SIZE]) {
+    std::memset(name, 0, sizeof name);
+    size_t taken = 0;
+    size_t i = 0;
+    while (taken < NAME_TEXT_MAX && i < length) {
+        char c = static_cast<char>(bytes[i]);
+        const bool pair = c == '\r' && i + 1 < length && bytes[i + 1] == '\n';
+        i += pair ? 2 : 1;
+        c = pair ? '\n' : c;
+        if (c == '\0') {
+            break;  // the name ends at its first NUL
+        }
+        name[taken++] = c;
+        if (c == '\n') {
+            break;
+        }
+    }
+}
+
+void LoadPlayerName(char (&name)[NAME_FIELD_SIZE]) {
+    uint8_t bytes[NAME_LINE_RAW_MAX];
+    size_t length = 0;
+    if (!ReadExistingFile(NAME_FILE, bytes, sizeof bytes, length)) {
+        length = 0;
+    }
+    NameFromTextLine(bytes, length, name);
+}
+
+bool StorePlayerName(const char* name) {
+    uint8_t bytes[NAME_FIELD_SIZE] = {};
+    for (size_t i = 0; i < NAME_TEXT_MAX && name[i] != '\0'; ++i) {
+        bytes[i] = static_cast<uint8_t>(name[i]);
+    }
+    return WriteNewFile(NAME_FILE, bytes, sizeof bytes);
+}

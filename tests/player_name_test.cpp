@@ -1,0 +1,157 @@
+// The name file "krm.ini": the launcher stores 17 bytes and reads one text line back at its next
+// start; the game takes the first 16 bytes as they stand.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "rank_file_bytes.h"
+#include "scenes/player_name.h"
+#include "scenes/rank_table.h"
+#include "scratch_folder.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// The whole 17-byte field, so that a byte left behind after the terminator shows.
+std::string Field(const char (&name)[NAME_FIELD_SIZE]) {
+    return Visible(name, NAME_FIELD_SIZE);
+}
+
+std::string Padded(const std::string& text) {
+    std::string field = text;
+    field.resize(NAME_FIELD_SIZE, '\0');
+    return Visible(field);
+}
+
+// Eight double-byte characters of code page 932: 16 bytes.
+const std::string KANJI8 = "\x83\x50\x83\x8A\x83\x82\x82\x51\x83\x50\x83\x8A\x83\x82\x82\x51";
+
+}  // namespace
+
+class NameFile : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder.Ready()); }
+
+    ScratchFolder folder;
+};
+
+TEST_F(NameFile, TheGameTakesTheFirstSixteenBytesAsTheyStand) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"as the launcher writes it", std::string("Alice") + std::string(12, '\0'), "Alice"},
+        {"16-byte name", KANJI8 + std::string(1, '\0'), KANJI8},
+        {"shorter file", "Bob", "Bob"},
+        {"empty file", "", ""},
+        {"no text translation", "Bob\r\n", "Bob\r\n"},
+        {"longer file", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOP"},
+        {"bytes after a NUL", std::string("AB\0CD", 5), std::string("AB\0CD", 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes("krm.ini", Bytes(c.file));
+        char name[NAME_FIELD_SIZE];
+        std::memset(name, 'x', sizeof name);
+        ASSERT_TRUE(ReadPlayerName(name));
+        EXPECT_EQ(Field(name), Padded(c.field));
+    }
+}
+
+TEST_F(NameFile, WithoutTheFileTheGameKeepsTheField) {
+    char name[NAME_FIELD_SIZE] = "previous";
+    EXPECT_FALSE(ReadPlayerName(name));
+    EXPECT_EQ(Field(name), Padded("previous"));
+    EXPECT_EQ(folder.Listing(), "");
+}
+
+TEST_F(NameFile, TheLauncherReadsOneTextLine) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"as the launcher writes it", std::string("Alice") + std::string(12, '\0'), "Alice"},
+        {"16-byte name", KANJI8 + std::string(1, '\0'), KANJI8},
+        {"empty name", std::string(17, '\0'), ""},
+        {"empty file", "", ""},
+        {"no NUL", "Bob", "Bob"},
+        {"longer than a line may be", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOP"},
+        // A line feed ends the line and stays in it; carriage return and line feed read as one.
+        {"line feed", "Bob\nCarol", "Bob\n"},
+        {"carriage return and line feed", "Bob\r\nCarol", "Bob\n"},
+        {"carriage return alone", "Bob\rCarol", "Bob\rCarol"},
+        {"pair at the last place", "ABCDEFGHIJKLMNO\r\nX", "ABCDEFGHIJKLMNO\n"},
+        {"pair after sixteen bytes", "ABCDEFGHIJKLMNOP\r\n", "ABCDEFGHIJKLMNOP"},
+        {"only pairs", "\r\n\r\n", "\n"},
+        {"carriage returns only", std::string(16, '\r') + "\r\nX", std::string(16, '\r')},
+        {"text after a NUL", std::string("AB\0CD", 5), "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes("krm.ini", Bytes(c.file));
+        char name[NAME_FIELD_SIZE];
+        std::memset(name, 'x', sizeof name);
+        LoadPlayerName(name);
+        EXPECT_EQ(Field(name), Padded(c.name));
+    }
+}
+
+TEST_F(NameFile, WithoutTheFileTheLauncherShowsNoName) {
+    char name[NAME_FIELD_SIZE];
+    std::memset(name, 'x', sizeof name);
+    LoadPlayerName(name);
+    EXPECT_EQ(Field(name), Padded(""));
+}
+
+TEST_F(NameFile, TheLauncherStoresSeventeenBytesWithNoLineEnd) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"short name", "Alice", std::string("Alice") + std::string(12, '\0')},
+        {"empty name", "", std::string(17, '\0')},
+        {"16-byte name", KANJI8, KANJI8 + std::string(1, '\0')},
+        {"longer name", "ABCDEFGHIJKLMNOPQRS", std::string("ABCDEFGHIJKLMNOP") + '\0'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A longer file from before is emptied first.
+        WriteFileBytes("krm.ini", std::vector<uint8_t>(40, 'z'));
+        ASSERT_TRUE(StorePlayerName(c.name.c_str()));
+        const std::vector<uint8_t> file = ReadFileBytes("krm.ini");
+        EXPECT_EQ(Visible(std::string(file.begin(), file.end())), Visible(c.file));
+    }
+}
+
+TEST_F(NameFile, AStoredNameComesBackWholeToBothPrograms) {
+    const std::string names[] = {"Alice", "", KANJI8};
+    for (const std::string& stored : names) {
+        SCOPED_TRACE(Visible(stored));
+        ASSERT_TRUE(StorePlayerName(stored.c_str()));
+        char launcher[NAME_FIELD_SIZE];
+        LoadPlayerName(launcher);
+        EXPECT_EQ(Field(launcher), Padded(stored));
+        char game[NAME_FIELD_SIZE];
+        ASSERT_TRUE(ReadPlayerName(game));
+        EXPECT_EQ(Field(game), Padded(stored));
+    }
+}
+
+TEST_F(NameFile, TheLauncherLearnsWhenTheNameCannotBeStored) {
+    // A folder in the name file's place cannot be written, not even by an administrator, so
+    // Start can refuse to start the game with a stale name.
+    ASSERT_EQ(mkdir("krm.ini", 0755), 0);
+    EXPECT_FALSE(StorePlayerName("Alice"));
+}

@@ -1,0 +1,355 @@
+// The ranking screen on arrival: the table of the difficulty is loaded, a qualifying result is
+// entered in red with the player's name and the date, the file is written back (with a clap when
+// it cannot be), and the table is drawn row by row until RETURN or ESC releases it.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "rank_file_bytes.h"
+#include "recording_platform.h"
+#include "scenes/game_context.h"
+#include "scenes/game_files_posix.h"
+#include "scenes/ranking_scene.h"
+#include "scenes/virtual_keys.h"
+#include "scratch_folder.h"
+
+namespace {
+
+constexpr int32_t TEXT_X[4] = {64, 198, 480, 577};
+const char* const FILES[3] = {"zyou.pod", "tyuu.pod", "syo.pod"};
+
+std::string LocalDate(std::time_t when) {
+    const std::string previous = std::setlocale(LC_TIME, nullptr);
+    std::setlocale(LC_TIME, "C");
+    char text[64];
+    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y", std::localtime(&when));
+    std::setlocale(LC_TIME, previous.c_str());
+    return text;
+}
+
+// Ten rows named A to J with these scores (texts as given), dated "d", each with 1 popped.
+std::vector<PlainRow> RowsOfScores(const std::vector<std::string>& scores) {
+    std::vector<PlainRow> rows;
+    for (size_t r = 0; r < scores.size(); ++r) {
+        rows.push_back({std::string(1, static_cast<char>('A' + r)), "d", scores[r], "1"});
+    }
+    return rows;
+}
+
+const std::vector<std::string> FULL_SCORES = {"900", "800", "800", "700", "600",
+                                              "500", "400", "300", "200", "100"};
+
+std::vector<uint8_t> NameFile(const std::string& name) {
+    std::vector<uint8_t> bytes(name.begin(), name.end());
+    bytes.resize(17, 0);
+    return bytes;
+}
+
+}  // namespace
+
+class RankingArrival : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.Ready());
+        gameContext = GameContext{};
+        gameContext.mainWindow = FakeWindow();
+        gameContext.openingScene = &opening;
+        gameContext.playScene = &play;
+        gameContext.rankingScene = &ranking;
+        gameContext.difficulty = 1;
+        ClearRecording();
+    }
+    void TearDown() override {
+        StopFailingFileWrites();
+        gameContext = GameContext{};
+    }
+
+    // Arrives as at game over: the result is handed on, then the scene is switched to.
+    void Arrive(int32_t score, int32_t popped) {
+        SetLastResult(score, popped);
+        ClearRecording();
+        before = std::time(nullptr);
+        SwitchScene(SCENE_RANKING);
+        after = std::time(nullptr);
+    }
+
+    // One frame, as text: a line per row, "row 3 red: N | <date> | 850 | 12". Anything drawn out
+    // of place (a text away from its column or row, a background that is not black, a frame that
+    // does not start with the background and end with the flip) is written into the text as well.
+    std::string Frame() {
+        ClearRecording();
+        ranking.Render(FakeWindow());
+        std::string text;
+        size_t count = RecordedCount();
+        if (count == 0 || RecordedAt(0).call != PlatformCall::BlitBackground) {
+            text += "(no background first)\n";
+        }
+        if (count == 0 || RecordedAt(count - 1).call != PlatformCall::Flip) {
+            text += "(no flip last)\n";
+        }
+        int texts = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const RecordedCall& call = RecordedAt(i);
+            if (call.call != PlatformCall::DrawText) {
+                continue;
+            }
+            const int row = texts / 4;
+            const int column = texts % 4;
+            ++texts;
+            if (column == 0) {
+                const std::string colour = call.c == 0xFFFFFF ? "white"
+                                           : call.c == 0x0000FF
+                                               ? "red"
+                                               : "colour " + std::to_string(call.c);
+                text += "row " + std::to_string(row) + " " + colour + ":";
+            }
+            text += std::string(column == 0 ? " " : " | ") + Visible(call.text, strlen(call.text));
+            if (call.a != TEXT_X[column] || call.b != 90 + 40 * row) {
+                text += " @(" + std::to_string(call.a) + "," + std::to_string(call.b) + ")";
+            }
+            if (call.d != 0) {
+                text += " on " + std::to_string(call.d);
+            }
+            if (column == 3) {
+                text += "\n";
+            }
+        }
+        return text;
+    }
+
+    // The frame with the date of this arrival written as <now>.
+    std::string FrameNow() {
+        std::string frame = Frame();
+        for (const std::string& now : {LocalDate(before), LocalDate(after)}) {
+            for (size_t at = frame.find(now); at != std::string::npos; at = frame.find(now)) {
+                frame.replace(at, now.size(), "<now>");
+            }
+        }
+        return frame;
+    }
+
+    // The names from the top as drawn, the red one in brackets, "-" for an empty row.
+    std::string NamesShown() {
+        ClearRecording();
+        ranking.Render(FakeWindow());
+        std::string text;
+        int texts = 0;
+        for (size_t i = 0; i < RecordedCount(); ++i) {
+            const RecordedCall& call = RecordedAt(i);
+            if (call.call == PlatformCall::DrawText && texts++ % 4 == 0) {
+                const std::string name = call.text[0] == '\0' ? "-" : call.text;
+                text += (text.empty() ? "" : " ") + (call.c == 0x0000FF ? "[" + name + "]" : name);
+            }
+        }
+        return text;
+    }
+
+    bool IsToday(const std::string& date) const {
+        return date == LocalDate(before) || date == LocalDate(after);
+    }
+
+    ScratchFolder folder;
+    Scene opening;
+    Scene play;
+    RankingScene ranking;
+    std::time_t before = 0;
+    std::time_t after = 0;
+};
+
+TEST_F(RankingArrival, AQualifyingResultTakesItsPlace) {
+    struct Case {
+        int32_t score;
+        const char* names;
+    };
+    const Case cases[] = {
+        {1000, "[N] A B C D E F G H I"}, {850, "A [N] B C D E F G H I"},
+        {800, "A B C [N] D E F G H I"},  // a tie enters below the rows it ties with
+        {101, "A B C D E F G H I [N]"},  // only the last row is replaced
+        {100, "A B C D E F G H I J"},    // equal to the last row: not entered
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        SetUp();
+        WriteFileBytes("tyuu.pod", StoredRankFile(RowsOfScores(FULL_SCORES)));
+        WriteFileBytes("krm.ini", NameFile("N"));
+        Arrive(c.score, 12);
+        EXPECT_EQ(NamesShown(), c.names);
+        EXPECT_EQ(CountRecorded(PlatformCall::Clap), 0u);
+        // The file holds what is shown, all in white at the next visit.
+        Arrive(0, 0);
+        std::string white;
+        for (const char* ch = c.names; *ch != '\0'; ++ch) {
+            white += *ch == '[' || *ch == ']' ? "" : std::string(1, *ch);
+        }
+        EXPECT_EQ(NamesShown(), white);
+    }
+}
+
+TEST_F(RankingArrival, TheNewRowIsDrawnInRedWithNameDateScoreAndCount) {
+    WriteFileBytes("tyuu.pod", StoredRankFile(RowsOfScores({"900", "800"})));
+    WriteFileBytes("krm.ini", NameFile("ABCDEFGHIJKLMNOP"));  // 16 bytes, shown whole
+    Arrive(850, 37);
+    EXPECT_EQ(FrameNow(),
+              "row 0 white: A | d | 900 | 1\n"
+              "row 1 red: ABCDEFGHIJKLMNOP | <now> | 850 | 37\n"
+              "row 2 white: B | d | 800 | 1\n"
+              "row 3 white:  |  |  | \n"
+              "row 4 white:  |  |  | \n"
+              "row 5 white:  |  |  | \n"
+              "row 6 white:  |  |  | \n"
+              "row 7 white:  |  |  | \n"
+              "row 8 white:  |  |  | \n"
+              "row 9 white:  |  |  | \n");
+    // And the file holds the row as drawn.
+    const std::vector<uint8_t> plain = PlainBytes(ReadFileBytes("tyuu.pod"));
+    ASSERT_EQ(plain.size(), 590u);
+    EXPECT_EQ(std::string(plain.begin() + 16, plain.begin() + 32), "ABCDEFGHIJKLMNOP");
+    EXPECT_TRUE(IsToday(std::string(plain.begin() + 189, plain.begin() + 213)));
+    EXPECT_EQ(plain[213], 0);
+    EXPECT_EQ(std::string(plain.begin() + 459, plain.begin() + 462), "850");
+    EXPECT_EQ(std::string(plain.begin() + 545, plain.begin() + 547), "37");
+}
+
+TEST_F(RankingArrival, AnEmptyNameGivesARowWithoutAName) {
+    WriteFileBytes("tyuu.pod", StoredRankFile({}));
+    WriteFileBytes("krm.ini", NameFile(""));
+    Arrive(40, 2);
+    const std::string frame = FrameNow();
+    EXPECT_EQ(frame.substr(0, frame.find('\n', frame.find('\n') + 1) + 1),
+              "row 0 red:  | <now> | 40 | 2\n"
+              "row 1 white:  |  |  | \n");
+}
+
+TEST_F(RankingArrival, ZeroNeverEnters) {
+    // Not even into empty rows, which count 0 as well; the file is still written back.
+    WriteFileBytes("tyuu.pod", StoredRankFile(RowsOfScores({"30"})));
+    WriteFileBytes("krm.ini", NameFile("N"));
+    Arrive(0, 5);
+    EXPECT_EQ(NamesShown(), "A - - - - - - - - -");
+    EXPECT_EQ(ReadFileBytes("tyuu.pod"), StoredRankFile(RowsOfScores({"30"})));
+}
+
+TEST_F(RankingArrival, AVisitByF1WritesTheFileBackUnchanged) {
+    // Odd bytes everywhere (after NULs, no NULs at all, double-byte text) must survive.
+    std::vector<uint8_t> stored(590);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        stored[i] = static_cast<uint8_t>(i * 13 + 5);
+    }
+    WriteFileBytes("tyuu.pod", stored);
+    Arrive(0, 0);  // the opening screen clears the result before F1
+    EXPECT_EQ(ReadFileBytes("tyuu.pod"), stored);
+    EXPECT_EQ(CountRecorded(PlatformCall::Clap), 0u);
+    // Written back, not just left: a short file comes out whole.
+    WriteFileBytes("tyuu.pod", std::vector<uint8_t>(stored.begin(), stored.begin() + 100));
+    Arrive(0, 0);
+    std::vector<uint8_t> whole(stored.begin(), stored.begin() + 100);
+    whole.resize(590, static_cast<uint8_t>(0 - RANK_TEXT_OFFSET));
+    EXPECT_EQ(ReadFileBytes("tyuu.pod"), whole);
+    EXPECT_EQ(folder.Listing(), "tyuu.pod");
+}
+
+TEST_F(RankingArrival, TheDifficultyChoosesTheFile) {
+    for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        for (int32_t d = 0; d < 3; ++d) {
+            // Short files, so that a file written back shows by its length.
+            std::vector<uint8_t> stored =
+                StoredRankFile({{std::string("table") + FILES[d], "", "5", ""}});
+            stored.resize(16);
+            WriteFileBytes(FILES[d], stored);
+        }
+        gameContext.difficulty = difficulty;
+        Arrive(0, 0);
+        const std::string names = NamesShown();
+        EXPECT_EQ(names.substr(0, names.find(' ')), std::string("table") + FILES[difficulty]);
+        for (int32_t d = 0; d < 3; ++d) {
+            EXPECT_EQ(ReadFileBytes(FILES[d]).size(), d == difficulty ? 590u : 16u) << FILES[d];
+        }
+    }
+}
+
+TEST_F(RankingArrival, WithoutANameNothingIsEnteredOrWritten) {
+    std::vector<uint8_t> stored = StoredRankFile(RowsOfScores(FULL_SCORES));
+    stored.resize(400);  // a write would make it whole
+    WriteFileBytes("tyuu.pod", stored);
+    Arrive(5000, 50);
+    EXPECT_EQ(NamesShown(), "A B C D E F G H I J");
+    EXPECT_EQ(ReadFileBytes("tyuu.pod"), stored);
+    EXPECT_EQ(CountRecorded(PlatformCall::Clap), 0u);
+    EXPECT_EQ(folder.Listing(), "tyuu.pod");
+}
+
+TEST_F(RankingArrival, WithoutARankingFileTenEmptyRowsAndSilence) {
+    WriteFileBytes("krm.ini", NameFile("N"));
+    WriteFileBytes("zyou.pod", StoredRankFile(RowsOfScores({"900"})));  // another difficulty's
+    Arrive(5000, 50);
+    EXPECT_EQ(NamesShown(), "- - - - - - - - - -");
+    EXPECT_EQ(CountRecorded(PlatformCall::Clap), 0u);
+    EXPECT_EQ(folder.Listing(), "krm.ini zyou.pod");
+}
+
+TEST_F(RankingArrival, AFileThatCannotBeRewrittenClapsAndKeepsItsContent) {
+    enum class Fault { ReadOnly, WriteFailsHalfWay };
+    struct Case {
+        const char* what;
+        Fault fault;
+        int32_t score;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"read-only, a new row", Fault::ReadOnly, 850, "A [N] B C D E F G H I"},
+        {"read-only, by F1", Fault::ReadOnly, 0, "A B C D E F G H I J"},
+        {"disk full, a new row", Fault::WriteFailsHalfWay, 850, "A [N] B C D E F G H I"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const std::vector<uint8_t> stored = StoredRankFile(RowsOfScores(FULL_SCORES));
+        WriteFileBytes("tyuu.pod", stored);
+        WriteFileBytes("krm.ini", NameFile("N"));
+        if (c.fault == Fault::ReadOnly) {
+            MakeReadOnly("tyuu.pod");
+        } else {
+            FailFileWritesAfter(300);
+        }
+        Arrive(c.score, 12);
+        StopFailingFileWrites();
+        EXPECT_EQ(CountRecorded(PlatformCall::Clap), 1u);
+        EXPECT_EQ(NamesShown(), c.names);  // shown with its new row all the same
+        EXPECT_EQ(ReadFileBytes("tyuu.pod"), stored);
+        EXPECT_EQ(folder.Listing(), "krm.ini tyuu.pod");
+    }
+}
+
+TEST_F(RankingArrival, ReturnReleasesTheTableAndBringsBackTheOpening) {
+    WriteFileBytes("tyuu.pod", StoredRankFile(RowsOfScores({"900"})));
+    WriteFileBytes("krm.ini", NameFile("N"));
+    Arrive(950, 3);
+    ClearRecording();
+    ranking.OnKeyDown(FakeWindow(), KEY_RETURN);
+    EXPECT_EQ(gameContext.currentScene, &opening);
+    // A released table is never drawn: only the background.
+    EXPECT_EQ(Frame(), "");
+    EXPECT_EQ(CountRecorded(PlatformCall::DrawText), 0u);
+    // Back by F1: the same rows, all white.
+    Arrive(0, 0);
+    EXPECT_EQ(NamesShown(), "N A - - - - - - - -");
+}
+
+TEST_F(RankingArrival, EscapeReleasesTheTableAndAsksToClose) {
+    WriteFileBytes("tyuu.pod", StoredRankFile(RowsOfScores({"900"})));
+    Arrive(0, 0);
+    ClearRecording();
+    ranking.OnKeyDown(FakeWindow(), KEY_ESCAPE);
+    EXPECT_EQ(CountRecorded(PlatformCall::RequestClose), 1u);
+    EXPECT_EQ(gameContext.currentScene, &ranking);
+    EXPECT_EQ(Frame(), "");  // a frame before the window closes shows the background alone
+    EXPECT_EQ(CountRecorded(PlatformCall::BlitBackground), 1u);
+    EXPECT_EQ(CountRecorded(PlatformCall::Flip), 1u);
+}
