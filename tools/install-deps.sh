@@ -3,7 +3,8 @@
 # Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound, windows
 set -euo pipefail
 
-packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3)
+packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3
+    clang libclang-rt-14-dev)  # clang with libFuzzer: fuzzing of the ranking and name files
 # Pictures: drawn as SVG and code, rasterised and converted with Debian's tools.
 packages_art=(librsvg2-bin python3-pil python3-numpy fonts-dejavu-core fonts-ipafont-gothic)
 # Sounds: synthesised and compiled by our own code; timidity renders the music for previews.

@@ -15,3 +15,33 @@ cmake --build --preset host
 
 echo "== native tests"
 ctest --preset host
+
+echo "== Windows programs (cross build)"
+tools/install-deps.sh windows
+tools/japanese-locale.sh
+cmake --preset windows
+cmake --build --preset windows
+
+echo "== the run command without a display"
+tests/wine/run_command_test.sh
+
+# Everything under Wine runs in the tests' own X server and Wine prefixes: no display needed.
+# Both suites run; either failing fails the whole.
+suites_passed=0
+suites_failed=0
+run_suite() {
+    echo "== $1"
+    shift
+    if "$@"; then
+        suites_passed=$((suites_passed + 1))
+    else
+        suites_failed=$((suites_failed + 1))
+    fi
+}
+run_suite "the game under Wine (end-to-end)" tests/wine/game_e2e.sh build/windows
+run_suite "the music library under Wine" tests/wine/music_test.sh build/windows
+run_suite "the launcher under Wine" tests/wine/launcher_e2e.sh build/windows
+
+echo "== Wine suites"
+echo "$suites_passed passed, $suites_failed failed"
+[ "$suites_failed" -eq 0 ]

@@ -216,6 +216,13 @@ HRESULT RestoreSurfaces(HWND window) {
         return DDERR_GENERIC;
     }
     HRESULT result = primarySurface->Restore();
+    // Windows gives an exclusive program its display mode back when it is active again; Wine
+    // leaves the desktop's mode, and the primary surface cannot be restored in a mode other than
+    // its own. Asking for the game's mode again is harmless where the system already did it.
+    if (result == DDERR_WRONGMODE && directDraw != nullptr &&
+        directDraw->SetDisplayMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16) == DD_OK) {
+        result = primarySurface->Restore();
+    }
     if (result != DD_OK) {
         return result;
     }

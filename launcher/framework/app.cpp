@@ -1,0 +1,15 @@
+#include "app.h"
+
+namespace {
+
+App* theApp = nullptr;
+
+}  // namespace
+
+App::App() {
+    theApp = this;
+}
+
+App* App::Current() {
+    return theApp;
+}

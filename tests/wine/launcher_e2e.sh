@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# End-to-end tests of the launcher under Wine: pelbo.exe runs in a copy of the release folder, in
+# a private X server and a fresh Wine prefix, is driven with real key presses, and is judged by the
+# name file it writes, by the windows that appear (the game "Kerimo2", the About box, the help
+# viewer, the message box) and by screenshots kept for a look.
+#
+# Usage: tests/wine/launcher_e2e.sh <windows build folder>
+# Needs the windows preset built, the packages of tools/install-deps.sh windows and the
+# ja_JP.UTF-8 locale. Screenshots and logs stay in <build>/launcher_e2e/. Prints
+# "N passed, M failed" at the end and exits non-zero on any failure.
+set -uo pipefail
+
+if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+    echo "usage: $0 <windows build folder>" >&2
+    exit 2
+fi
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "$1" && pwd)"
+release="$build/release"
+out="$build/launcher_e2e"
+for needed in pelbo.exe toburo.exe KBGM32.dll "ケリモⅡ.HLP" "ケリモⅡ.html"; do
+    if [ ! -f "$release/$needed" ]; then
+        echo "launcher e2e: $release/$needed is missing; build the windows preset first" >&2
+        exit 2
+    fi
+done
+
+rm -rf "$out"
+mkdir -p "$out"
+# shellcheck source=tests/wine/wine_session.sh
+source "$here/wine_session.sh"
+ws_begin "$out/session" || exit 1
+
+passed=0
+failed=0
+pass() {
+    passed=$((passed + 1))
+    echo "PASS $1${2:+: $2}"
+}
+fail() {
+    failed=$((failed + 1))
+    echo "FAIL $1${2:+: $2}"
+}
+check() {
+    local name="$1" output
+    shift
+    if output="$("$@" 2>&1)"; then
+        pass "$name" "$output"
+    else
+        fail "$name" "$output"
+    fi
+}
+
+DIALOG="ケリモⅡ"
+ABOUT="pelboのﾊﾞｰｼﾞｮﾝ情報"
+GAME="Kerimo2"
+# The player's folder: a copy of the release folder, so the name file never lands in the build.
+run="$out/run"
+fresh_folder() {
+    rm -rf "$run"
+    cp -r "$release" "$run"
+    rm -f "$run/krm.ini"
+}
+# The name file's bytes as hex, e.g. "416c69636500...".
+name_file() { od -An -v -tx1 "$run/krm.ini" 2>/dev/null | tr -d ' \n'; }
+hex_of() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -d ' \n'; }
+zeros() { printf '%0*d' $((2 * $1)) 0; }
+# expect_name HEX: the name file holds exactly these 17 bytes.
+expect_name() {
+    local got
+    got="$(name_file)"
+    if [ "$got" = "$1" ]; then
+        echo "krm.ini = $got"
+    else
+        echo "krm.ini = '$got', wanted '$1'"
+        return 1
+    fi
+}
+
+start_launcher() {  # LANG
+    ws_start pelbo "$run" pelbo.exe "LANG=$1"
+    LAUNCHER_PID=$WS_PID
+    dialog="$(ws_wait_window 30 "$DIALOG")" || return 1
+    sleep 1
+}
+stop_launcher() {
+    if kill -0 "$LAUNCHER_PID" 2>/dev/null; then
+        ws_key "$dialog" Escape
+        WS_PID=$LAUNCHER_PID
+        ws_wait_exit 10
+    fi
+}
+# The game has started: its window appears. Then it is closed with ESC on its opening screen.
+game_runs_and_closes() {
+    local game
+    game="$(ws_wait_window 30 "$GAME")" || {
+        echo "no game window"
+        return 1
+    }
+    sleep 2
+    ws_key "$game" Escape
+    local deadline=$((SECONDS + 15))
+    while [ "$(ws_count_windows "$GAME")" -gt 0 ]; do
+        [ $SECONDS -gt $deadline ] && {
+            echo "the game window did not close"
+            return 1
+        }
+        sleep 0.3
+    done
+    echo "the game window appeared and closed"
+}
+no_game_within() {
+    sleep "$1"
+    [ "$(ws_count_windows "$GAME")" -eq 0 ] && echo "no game window after $1 s"
+}
+
+echo "-- first start without a name file"
+fresh_folder
+start_launcher ja_JP.UTF-8 || fail "dialog opens" "no window titled $DIALOG"
+ws_shot "$out/dialog_ja.png"
+# Space presses the focused button: the name file of an empty name proves that Start had the
+# focus (in the name box, Space would have typed a blank).
+ws_key "$dialog" space
+check "Start is focused; an empty name is stored as 17 zero bytes" expect_name "$(zeros 17)"
+check "Start starts the game" game_runs_and_closes
+
+echo "-- a typed name"
+ws_key "$dialog" Tab Tab Tab
+xdotool type --delay 80 "Alice"
+ws_key "$dialog" Return
+check "a typed name is stored as exactly 17 bytes" expect_name "$(hex_of Alice)$(zeros 12)"
+check "the game starts again" game_runs_and_closes
+printf 'an older, longer name file of 40 bytes.' >"$run/krm.ini"
+ws_key "$dialog" Return
+check "a second Start rewrites the name file" expect_name "$(hex_of Alice)$(zeros 12)"
+check "a second Start starts the game again" game_runs_and_closes
+
+echo "-- about box from the button and from the system menu"
+ws_key "$dialog" shift+Tab shift+Tab shift+Tab shift+Tab space
+if about="$(ws_wait_window 10 "$ABOUT")"; then
+    sleep 1
+    ws_shot "$out/about_ja.png"
+    pass "the ･… button opens the About box"
+    ws_key "$about" Return
+else
+    fail "the ･… button opens the About box"
+fi
+sleep 1
+# The system menu's last item is the About item.
+ws_key "$dialog" alt+space
+sleep 0.8
+ws_shot "$out/system_menu_ja.png"
+xdotool key Up Return
+if about="$(ws_wait_window 10 "$ABOUT")"; then
+    pass "the system menu item opens the About box"
+    ws_key "$about" Return
+else
+    fail "the system menu item opens the About box"
+fi
+sleep 1
+
+echo "-- help"
+ws_key "$dialog" alt+h
+if viewer="$(xdotool search --sync --name "ケリモⅡ ヘルプ" 2>/dev/null | head -n 1)" &&
+    [ -n "$viewer" ]; then
+    sleep 2
+    ws_shot "$out/help_ja.png"
+    pass "Help opens ケリモⅡ.HLP in the help viewer" "$(xdotool getwindowname "$viewer")"
+    ws_key "$viewer" alt+F4
+else
+    fail "Help opens ケリモⅡ.HLP in the help viewer"
+fi
+sleep 1
+
+echo "-- an eight-character Japanese name"
+NAME8="ケリモⅡケリモⅡ"
+ws_key "$dialog" Tab Tab Tab Tab Tab Tab
+ws_key "$dialog" ctrl+a BackSpace
+LANG=ja_JP.UTF-8 xdotool type --delay 120 "${NAME8}ケ"
+sleep 0.5
+ws_shot "$out/japanese_name.png"
+ws_key "$dialog" Return
+check "eight double-byte characters are stored whole, the ninth refused" \
+    expect_name "$(hex_of "$NAME8")00"
+check "the game starts with the Japanese name" game_runs_and_closes
+stop_launcher
+start_launcher ja_JP.UTF-8 || fail "dialog opens again"
+ws_key "$dialog" space
+check "the Japanese name comes back at the next start" expect_name "$(hex_of "$NAME8")00"
+check "and the game starts" game_runs_and_closes
+stop_launcher
+
+echo "-- the name file cannot be written"
+# A folder in the name file's place: no one can write the file, not even as administrator.
+rm -f "$run/krm.ini"
+mkdir "$run/krm.ini"
+start_launcher ja_JP.UTF-8 || fail "dialog opens"
+ws_key "$dialog" space
+sleep 2
+ws_shot "$out/cannot_store_ja.png"
+if [ "$(ws_count_windows "$DIALOG")" -ge 2 ]; then
+    pass "Start tells the player that the name cannot be stored" "a second window titled $DIALOG"
+else
+    fail "Start tells the player that the name cannot be stored"
+fi
+check "and does not start the game" no_game_within 4
+for id in $(ws_windows "$DIALOG"); do
+    [ "$id" != "$dialog" ] && ws_key "$id" Return
+done
+stop_launcher
+rmdir "$run/krm.ini"
+
+echo "-- the dialog under an English locale"
+start_launcher C.UTF-8 || fail "dialog opens under C.UTF-8"
+ws_shot "$out/dialog_en.png"
+ws_key "$dialog" shift+Tab space
+if about="$(ws_wait_window 10 "$ABOUT")"; then
+    sleep 1
+    ws_shot "$out/about_en.png"
+    pass "the About box opens under C.UTF-8"
+    ws_key "$about" Return
+else
+    fail "the About box opens under C.UTF-8"
+fi
+sleep 0.5
+ws_key "$dialog" Escape
+WS_PID=$LAUNCHER_PID
+ws_wait_exit 10
+check "ESC ends the launcher" test "$WS_STATUS" = 0
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

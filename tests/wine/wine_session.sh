@@ -1,0 +1,179 @@
+# Shared by the tests that run the Windows programs under Wine (source it from bash):
+# a private X server (Xvfb) on a free display, a fresh Wine prefix with the game's settings
+# (tools/wine-prefix.sh), one Wine server kept up for the whole session, screenshots, keys,
+# windows, and the programs' start and end. Everything stops when the sourcing script exits, and
+# the prefix is removed then.
+#
+#   ws_begin WORK_DIR        Xvfb, a fresh prefix in WORK_DIR/prefix, Wine server; sets DISPLAY,
+#                            WINEPREFIX; the session ends by itself at exit (ws_end)
+#   ws_now_ms                the clock of Wine's QueryPerformanceCounter, in ms
+#   ws_shot FILE             a screenshot of the 640x480 desktop into FILE (png)
+#   ws_window TITLE [W H]    the X window id of a window with that exact title (and size)
+#   ws_wait_window SECONDS TITLE [W H]   the same, waiting for it; fails after SECONDS
+#   ws_count_windows TITLE   how many windows with that exact title exist
+#   ws_key WINDOW KEY...     focuses the window and types the keys (xdotool key names)
+#   ws_keydown WINDOW KEY / ws_keyup WINDOW KEY
+#   ws_start NAME DIR PROGRAM [VAR=VALUE...]   starts PROGRAM under Wine in DIR, output in
+#                            WORK_DIR/NAME.log; its process id in WS_PID
+#   ws_wait_exit SECONDS     waits for the program of WS_PID and sets WS_STATUS to its exit
+#                            code, or to "timeout" (then it is ended)
+#   ws_crashed NAME          whether the program of that name crashed (Wine's report in its log)
+
+ws_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+ws_tools="$(cd "$ws_here/../../tools" && pwd)"
+WS_PID=""
+WS_XVFB_PID=""
+WS_SERVER_UP=""
+WS_EXTRA_PIDS=()
+
+ws_log() { echo "[wine session] $*" >&2; }
+
+ws_begin() {
+    WS_WORK="$1"
+    mkdir -p "$WS_WORK"
+    WS_WORK="$(cd "$WS_WORK" && pwd)"
+    trap ws_end EXIT
+    export WINEDEBUG=-all WINEARCH=win64
+    unset WAYLAND_DISPLAY
+
+    # Xvfb picks a free display itself and writes its number when it is ready for clients.
+    local number_file="$WS_WORK/xvfb.display"
+    : >"$number_file"
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$number_file" \
+        >"$WS_WORK/xvfb.log" 2>&1 &
+    WS_XVFB_PID=$!
+    local tries=0
+    while [ ! -s "$number_file" ]; do
+        if ! kill -0 "$WS_XVFB_PID" 2>/dev/null || [ $tries -ge 100 ]; then
+            ws_log "Xvfb did not start (see $WS_WORK/xvfb.log)"
+            return 1
+        fi
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    export DISPLAY=":$(head -n 1 "$number_file")"
+    ws_log "Xvfb on display $DISPLAY"
+
+    export WINEPREFIX="$WS_WORK/prefix"
+    rm -rf "$WINEPREFIX"
+    ws_log "a fresh Wine prefix in $WINEPREFIX"
+    "$ws_tools/wine-prefix.sh" "$WINEPREFIX" || return 1
+    # One Wine server for the whole session, so that every program starts at once.
+    wineserver -p
+    WS_SERVER_UP=1
+    # A program that crashes ends at once with its report in its log, instead of waiting in
+    # Wine's crash dialog.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        >/dev/null 2>&1
+}
+
+ws_end() {
+    local status=$?
+    if [ -n "$WS_PID" ] && kill -0 "$WS_PID" 2>/dev/null; then
+        kill "$WS_PID" 2>/dev/null || true
+    fi
+    local pid
+    for pid in "${WS_EXTRA_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    if [ -n "$WS_SERVER_UP" ]; then
+        wineserver -k 2>/dev/null || true
+        WS_SERVER_UP=""
+        # The prefix is some 700 MB and made afresh for every session: only the logs stay.
+        rm -rf "$WINEPREFIX"
+    fi
+    if [ -n "$WS_XVFB_PID" ]; then
+        kill "$WS_XVFB_PID" 2>/dev/null || true
+        wait "$WS_XVFB_PID" 2>/dev/null || true
+        WS_XVFB_PID=""
+    fi
+    return $status
+}
+
+ws_now_ms() {
+    /usr/bin/python3 -c 'import time; print("%.3f" % (time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000))'
+}
+
+ws_shot() {
+    import -display "$DISPLAY" -window root -crop 640x480+0+0 +repage "$1"
+}
+
+# Window ids with exactly this title; with W and H only those of that size.
+ws_windows() {
+    local title="$1" width="${2:-}" height="${3:-}" id geometry
+    for id in $(xdotool search --name "^${title}\$" 2>/dev/null); do
+        if [ -n "$width" ]; then
+            geometry="$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')"
+            [ "$geometry" = "${width}x${height}" ] || continue
+        fi
+        echo "$id"
+    done
+}
+
+ws_window() {
+    ws_windows "$@" | head -n 1
+}
+
+ws_count_windows() {
+    ws_windows "$@" | wc -l
+}
+
+ws_wait_window() {
+    local seconds="$1"
+    shift
+    local deadline=$((SECONDS + seconds)) id
+    while [ $SECONDS -le $deadline ]; do
+        id="$(ws_window "$@")"
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+ws_key() {
+    local window="$1"
+    shift
+    xdotool windowfocus "$window" 2>/dev/null || true
+    xdotool key --delay 60 "$@"
+}
+
+ws_keydown() {
+    xdotool windowfocus "$1" 2>/dev/null || true
+    xdotool keydown "$2"
+}
+
+ws_keyup() {
+    xdotool windowfocus "$1" 2>/dev/null || true
+    xdotool keyup "$2"
+}
+
+ws_start() {
+    local name="$1" dir="$2" program="$3"
+    shift 3
+    (cd "$dir" && exec env "$@" wine "$program") >"$WS_WORK/$name.log" 2>&1 &
+    WS_PID=$!
+}
+
+ws_wait_exit() {
+    local deadline=$((SECONDS + $1))
+    WS_STATUS=0
+    while kill -0 "$WS_PID" 2>/dev/null; do
+        if [ $SECONDS -gt $deadline ]; then
+            kill "$WS_PID" 2>/dev/null || true
+            wait "$WS_PID" 2>/dev/null || true
+            WS_PID=""
+            WS_STATUS=timeout
+            return 0
+        fi
+        sleep 0.2
+    done
+    wait "$WS_PID" || WS_STATUS=$?
+    WS_PID=""
+}
+
+ws_crashed() {
+    grep -q "^wine: Unhandled" "$WS_WORK/$1.log" 2>/dev/null
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Plays ケリモⅡ: installs what is missing, builds the Windows programs (only what changed),
+# prepares a Wine prefix once (build/windows/wine-prefix, reused afterwards) and starts toburo.exe
+# from the release folder in Japanese. The game runs in a 640×480 Wine desktop window, so the
+# resolution of your own screen never changes.
+#
+# Usage: tools/run-game.sh      (from a graphical session: DISPLAY must be set)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "run-game: no display (DISPLAY is not set). The game shows its window through Wine's X11" \
+        "driver: start this from a graphical session." >&2
+    exit 1
+fi
+
+tools/install-deps.sh host art sound windows
+tools/japanese-locale.sh
+if [ ! -f build/windows/CMakeCache.txt ]; then
+    cmake --preset windows
+fi
+cmake --build --preset windows
+
+export WINEPREFIX="$PWD/build/windows/wine-prefix"
+export WINEARCH=win64 WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/.kerimo2-ready" ]; then
+    echo "Preparing the Wine prefix in $WINEPREFIX (once, about half a minute)"
+fi
+tools/wine-prefix.sh "$WINEPREFIX"
+
+# Wine plays MIDI music on a synthesizer port of the ALSA sequencer. Without one the game is
+# silent; TiMidity++ (installed with the sound tools) can be that port for as long as we play.
+synth_pid=""
+if [ -e /dev/snd/seq ] && command -v timidity >/dev/null &&
+    ! grep -qiE 'timidity|fluid|synth' /proc/asound/seq/clients 2>/dev/null; then
+    timidity -iA -Os >/dev/null 2>&1 &
+    synth_pid=$!
+    sleep 1
+fi
+stop_synth() {
+    if [ -n "$synth_pid" ]; then
+        kill "$synth_pid" 2>/dev/null || true
+    fi
+}
+trap stop_synth EXIT
+
+cd build/windows/release
+status=0
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine toburo.exe || status=$?
+exit $status
