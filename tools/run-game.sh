@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Plays ケリモⅡ: installs what is missing, builds the Windows programs (only what changed),
-# prepares a Wine prefix once (build/windows/wine-prefix, reused afterwards) and starts toburo.exe
-# from the release folder in Japanese. The game runs in a 640×480 Wine desktop window, so the
-# resolution of your own screen never changes.
+# prepares a Wine prefix once (build/windows/wine-prefix, reused afterwards) and starts the
+# launcher pelbo.exe in the release folder in Japanese; its Start button starts the game there.
+# Everything runs in a 640×480 Wine desktop window, so the resolution of your own screen never
+# changes. The build never overwrites the player's "krm.ini" or ranking files in that folder: it
+# copies only the programs, music, sound and manual, and makes a ranking file only where none is.
 #
 # Usage: tools/run-game.sh      (from a graphical session: DISPLAY must be set)
 set -euo pipefail
@@ -44,7 +46,10 @@ stop_synth() {
 }
 trap stop_synth EXIT
 
+# The launcher does not wait for the game it starts, so the game may still run after Exit: wait
+# for every program of the prefix to end before the synthesizer stops.
 cd build/windows/release
 status=0
-LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine toburo.exe || status=$?
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine pelbo.exe || status=$?
+wineserver -w || true
 exit $status

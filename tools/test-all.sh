@@ -25,6 +25,9 @@ cmake --build --preset windows
 echo "== the run command without a display"
 tests/wine/run_command_test.sh
 
+echo "== the release archive"
+tests/release_archive_test.sh build/windows
+
 # Everything under Wine runs in the tests' own X server and Wine prefixes: no display needed.
 # Both suites run; either failing fails the whole.
 suites_passed=0
@@ -41,6 +44,7 @@ run_suite() {
 run_suite "the game under Wine (end-to-end)" tests/wine/game_e2e.sh build/windows
 run_suite "the music library under Wine" tests/wine/music_test.sh build/windows
 run_suite "the launcher under Wine" tests/wine/launcher_e2e.sh build/windows
+run_suite "the rankings under Wine" tests/wine/ranking_e2e.sh build/windows
 
 echo "== Wine suites"
 echo "$suites_passed passed, $suites_failed failed"
