@@ -20,9 +20,12 @@ for group in "${@:-host}"; do
     wanted+=("${!var}")
 done
 
+# One query for all packages: a start-up of the run command should not wait on dozens of them.
+installed=" $({ dpkg-query -W -f='${db:Status-Abbrev}|${Package}\n' "${wanted[@]}" 2>/dev/null ||
+    true; } | sed -n 's/^ii *|//p' | tr '\n' ' ') "
 missing=()
 for package in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    if [[ "$installed" != *" $package "* ]]; then
         missing+=("$package")
     fi
 done

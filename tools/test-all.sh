@@ -45,6 +45,8 @@ run_suite "the game under Wine (end-to-end)" tests/wine/game_e2e.sh build/window
 run_suite "the music library under Wine" tests/wine/music_test.sh build/windows
 run_suite "the launcher under Wine" tests/wine/launcher_e2e.sh build/windows
 run_suite "the rankings under Wine" tests/wine/ranking_e2e.sh build/windows
+run_suite "the whole journey under Wine, from the release archive" \
+    tests/wine/journey_e2e.sh build/windows
 
 echo "== Wine suites"
 echo "$suites_passed passed, $suites_failed failed"
