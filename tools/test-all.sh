@@ -48,6 +48,10 @@ run_suite "the rankings under Wine" tests/wine/ranking_e2e.sh build/windows
 run_suite "the whole journey under Wine, from the release archive" \
     tests/wine/journey_e2e.sh build/windows
 
-echo "== Wine suites"
+run_suite "the previews of the pictures and sounds" \
+    bash -c 'tools/preview-art.sh build/host && tools/preview-sound.sh build/host'
+run_suite "time and size budgets (figures)" tools/measure-budgets.sh build/windows
+
+echo "== suites after the native tests"
 echo "$suites_passed passed, $suites_failed failed"
 [ "$suites_failed" -eq 0 ]
