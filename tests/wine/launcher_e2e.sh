@@ -65,10 +65,15 @@ fresh_folder() {
 name_file() { od -An -v -tx1 "$run/krm.ini" 2>/dev/null | tr -d ' \n'; }
 hex_of() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -d ' \n'; }
 zeros() { printf '%0*d' $((2 * $1)) 0; }
-# expect_name HEX: the name file holds exactly these 17 bytes.
+# expect_name HEX: the name file holds exactly these 17 bytes. The launcher writes it when the key
+# reaches it, a moment after xdotool returns, so the file is given up to 5 s to show them.
 expect_name() {
-    local got
+    local got deadline=$((SECONDS + 5))
     got="$(name_file)"
+    while [ "$got" != "$1" ] && [ $SECONDS -lt $deadline ]; do
+        sleep 0.2
+        got="$(name_file)"
+    done
     if [ "$got" = "$1" ]; then
         echo "krm.ini = $got"
     else
@@ -185,6 +190,9 @@ check "eight double-byte characters are stored whole, the ninth refused" \
 check "the game starts with the Japanese name" game_runs_and_closes
 stop_launcher
 start_launcher ja_JP.UTF-8 || fail "dialog opens again"
+# The launcher has read the name; other bytes in the file now prove that Start writes it anew
+# from the name box.
+printf 'an older, longer name file of 40 bytes.' >"$run/krm.ini"
 ws_key "$dialog" space
 check "the Japanese name comes back at the next start" expect_name "$(hex_of "$NAME8")00"
 check "and the game starts" game_runs_and_closes
