@@ -37,30 +37,9 @@ mkdir -p "$out"
 source "$here/wine_session.sh"
 ws_begin "$out/session" || exit 1
 
-passed=0
-failed=0
+source "$here/test_report.sh"
 timeline="$out/timeline.txt"
 : >"$timeline"
-
-say() { echo "-- $*"; }
-pass() {
-    passed=$((passed + 1))
-    echo "PASS $1${2:+: $2}"
-}
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL $1${2:+: $2}"
-}
-# check NAME COMMAND...: one test, passed when the command succeeds; its words are the evidence.
-check() {
-    local name="$1" output
-    shift
-    if output="$("$@" 2>&1)"; then
-        pass "$name" "$output"
-    else
-        fail "$name" "$output"
-    fi
-}
 screen() { /usr/bin/python3 "$here/screen_check.py" "$@"; }
 music() { /usr/bin/python3 "$here/game_music_check.py" "$@"; }
 shot() { ws_shot "$out/$1.png"; }

@@ -41,26 +41,7 @@ mkdir -p "$out"
 source "$here/wine_session.sh"
 ws_begin "$out/session" || exit 1
 
-passed=0
-failed=0
-say() { echo "-- $*"; }
-pass() {
-    passed=$((passed + 1))
-    echo "PASS $1${2:+: $2}"
-}
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL $1${2:+: $2}"
-}
-check() {
-    local name="$1" output
-    shift
-    if output="$("$@" 2>&1)"; then
-        pass "$name" "$output"
-    else
-        fail "$name" "$output"
-    fi
-}
+source "$here/test_report.sh"
 
 # The checks of the ranking files, screens and sound, written out for this run.
 helper="$out/ranking_check.py"
