@@ -52,21 +52,9 @@ mark() {
 }
 # poll SECONDS NAME CHECK-ARGS...: screenshots NAME until the screen check holds or time is up.
 poll() {
-    local seconds="$1" name="$2" deadline output
+    local seconds="$1" name="$2"
     shift 2
-    deadline=$((SECONDS + seconds))
-    while :; do
-        shot "$name"
-        if output="$(screen "$@" 2>&1)"; then
-            echo "$output"
-            return 0
-        fi
-        if [ $SECONDS -ge $deadline ]; then
-            echo "$output"
-            return 1
-        fi
-        sleep 0.3
-    done
+    ws_poll "$seconds" "$out/$name.png" screen "$@"
 }
 # The screenshot's check argument for a named shot.
 png() { echo "$out/$1.png"; }

@@ -141,21 +141,9 @@ png() { echo "$out/$1.png"; }
 shot() { ws_shot "$(png "$1")"; }
 # poll SECONDS NAME CHECK...: screenshots NAME until the check (run with its arguments) holds.
 poll() {
-    local seconds="$1" name="$2" deadline output
+    local seconds="$1" name="$2"
     shift 2
-    deadline=$((SECONDS + seconds))
-    while :; do
-        shot "$name"
-        if output="$("$@" 2>&1)"; then
-            echo "$output"
-            return 0
-        fi
-        if [ $SECONDS -ge $deadline ]; then
-            echo "$output"
-            return 1
-        fi
-        sleep 0.5
-    done
+    ws_poll "$seconds" "$out/$name.png" "$@"
 }
 # Unix process ids of the game under this session's prefix.
 game_pids() {

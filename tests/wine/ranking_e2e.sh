@@ -211,21 +211,9 @@ png() { echo "$out/$1.png"; }
 shot() { ws_shot "$(png "$1")"; }
 # poll SECONDS NAME CHECK-ARGS...: screenshots NAME until the check holds or time is up.
 poll() {
-    local seconds="$1" name="$2" deadline output
+    local seconds="$1" name="$2"
     shift 2
-    deadline=$((SECONDS + seconds))
-    while :; do
-        shot "$name"
-        if output="$(rc "$@" 2>&1)"; then
-            echo "$output"
-            return 0
-        fi
-        if [ $SECONDS -ge $deadline ]; then
-            echo "$output"
-            return 1
-        fi
-        sleep 0.3
-    done
+    ws_poll "$seconds" "$out/$name.png" rc "$@"
 }
 same_bytes() {
     if cmp "$1" "$2"; then

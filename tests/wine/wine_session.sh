@@ -8,6 +8,7 @@
 #                            WINEPREFIX; the session ends by itself at exit (ws_end)
 #   ws_now_ms                the clock of Wine's QueryPerformanceCounter, in ms
 #   ws_shot FILE             a screenshot of the 640x480 desktop into FILE (png)
+#   ws_poll SECONDS FILE COMMAND...   screenshots into FILE until COMMAND succeeds or time is up
 #   ws_window TITLE [W H]    the X window id of a window with that exact title (and size)
 #   ws_wait_window SECONDS TITLE [W H]   the same, waiting for it; fails after SECONDS
 #   ws_count_windows TITLE   how many windows with that exact title exist
@@ -96,6 +97,25 @@ ws_now_ms() {
 
 ws_shot() {
     import -display "$DISPLAY" -window root -crop 640x480+0+0 +repage "$1"
+}
+
+# ws_poll SECONDS FILE COMMAND...: takes screenshots into FILE until COMMAND succeeds or the time is
+# up; prints the command's last output and succeeds as it did.
+ws_poll() {
+    local deadline=$((SECONDS + $1)) file="$2" output
+    shift 2
+    while :; do
+        ws_shot "$file"
+        if output="$("$@" 2>&1)"; then
+            echo "$output"
+            return 0
+        fi
+        if [ $SECONDS -ge $deadline ]; then
+            echo "$output"
+            return 1
+        fi
+        sleep 0.3
+    done
 }
 
 # Window ids with exactly this title; with W and H only those of that size.
