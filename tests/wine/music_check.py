@@ -20,8 +20,8 @@ NOTES = [(0, 0x3C), (400, 0x3E), (800, 0x40), (1000, 0x41)]  # (ms into a pass, 
 PASS_MS = 1200
 
 # How far a note may land from its time: Wine's stream plays on a millisecond tick count, and
-# the machine may be busy.
-TOLERANCE_MS = 25
+# the machine may be busy (a 25.7 ms outlier was seen while the machine was loaded).
+TOLERANCE_MS = 40
 # What "at once" means. Stop must return within 50 ms. Play opens the MIDI output, which under
 # Wine takes a few handovers between threads: 5 to 20 ms, more on a busy machine. Either call
 # waiting for the music would take seconds.
