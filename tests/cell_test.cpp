@@ -193,12 +193,9 @@ TEST_F(GameReset, EmptiesTheBoardAndCountersAndDealsTheComingTrio) {
     state.trio[0] = Position{3, 9};
     state.trio[1] = Position{3, 10};
     state.trio[2] = Position{3, 11};
-    SetLastResult(990, 7);
 
     ResetGameState(state);
 
-    EXPECT_EQ(gameContext.lastScore, 0);
-    EXPECT_EQ(gameContext.lastPopped, 0);
     EXPECT_EQ(state.fastDrop, 0);
     EXPECT_EQ(state.popped, 0);
     EXPECT_EQ(state.score, 0);

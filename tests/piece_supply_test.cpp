@@ -8,7 +8,6 @@
 #include "recorded_calls.h"
 #include "recording_platform.h"
 #include "scenes/game_context.h"
-#include "scenes/scene.h"
 
 namespace {
 
@@ -46,20 +45,11 @@ TEST(Generator, ConsecutiveSeedsAreLinked) {
     EXPECT_EQ(state.seed, 0u);
 }
 
-// Stands in for the ranking screen so that a game over can be followed through the real scene
-// switch.
-class RankingStandIn final : public Scene {
-  public:
-    void Enter(WindowHandle /*window*/) override { ++enters; }
-    int enters = 0;
-};
-
 class TrioSupply : public testing::Test {
   protected:
     void SetUp() override {
         gameContext = GameContext{};
         gameContext.mainWindow = FakeWindow();
-        gameContext.rankingScene = &ranking;
         ConstructPlayState(state, 0);
         ResetGameState(state);  // next: -7, -2, -6 (seeds 0 to 2)
         state.interval = 1000;
@@ -75,7 +65,6 @@ class TrioSupply : public testing::Test {
         }
     }
 
-    RankingStandIn ranking;
     std::unique_ptr<PlayState> owned = std::make_unique<PlayState>();
     PlayState& state = *owned;
 };
@@ -144,7 +133,7 @@ TEST_F(TrioSupply, TheChainIsScoredAtEverySpawn) {
     EXPECT_EQ(state.chain, 0);
 }
 
-TEST_F(TrioSupply, AGameOverScoresTheChainFirstAndHandsTheResultToTheRanking) {
+TEST_F(TrioSupply, AGameOverScoresTheChainFirstAndIsReportedToTheCaller) {
     // The column under the middle spawn cell is full.
     SetBoard(state, {
                         ". . . . . . . .",
@@ -167,16 +156,15 @@ TEST_F(TrioSupply, AGameOverScoresTheChainFirstAndHandsTheResultToTheRanking) {
     state.interval = 700;
     const std::string boardBefore = BoardPicture(state);
 
-    StepTrio(state, FakeWindow());
+    EXPECT_EQ(StepTrio(state, FakeWindow()), TrioOutcome::GAME_OVER);
 
     EXPECT_EQ(state.score, 370);
     EXPECT_EQ(state.chain, 0);
-    EXPECT_EQ(gameContext.lastScore, 370);
-    EXPECT_EQ(gameContext.lastPopped, 9);
-    EXPECT_EQ(gameContext.currentScene, &ranking);
-    EXPECT_EQ(ranking.enters, 1);
-    // The timer stops, and entering the ranking stops the music; nothing is armed again.
-    EXPECT_EQ(RecordedCallsText(), "kill kbgm_stop");
+    // Ending the game is the play scene's part: the play field neither stops the timer nor hands
+    // the result on.
+    EXPECT_EQ(RecordedCallsText(), "");
+    EXPECT_EQ(gameContext.lastScore, 0);
+    EXPECT_EQ(gameContext.currentScene, nullptr);
     // Nothing else of the play field changes.
     EXPECT_EQ(BoardPicture(state), boardBefore);
     EXPECT_EQ(state.next[0].code, -7);
@@ -200,13 +188,11 @@ TEST_F(TrioSupply, OnlyAPieceInASpawnCellEndsTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "piece at " << c.piece);
         SetUp();
-        ranking.enters = 0;
         SetCell(state, c.piece.column, c.piece.row, "p");
 
-        SpawnTrio(state, FakeWindow());
+        const TrioOutcome outcome = SpawnTrio(state, FakeWindow());
 
-        EXPECT_EQ(gameContext.currentScene == &ranking, c.ends);
-        EXPECT_EQ(ranking.enters, c.ends ? 1 : 0);
+        EXPECT_EQ(outcome, c.ends ? TrioOutcome::GAME_OVER : TrioOutcome::PLAYING);
         EXPECT_EQ(state.controlsLive, c.ends ? 0 : 1);
         EXPECT_EQ(TokenAt(state, c.piece.column, c.piece.row), "p");
         if (!c.ends) {

@@ -366,6 +366,58 @@ TEST_F(PlayTimerAndKeys, ATickInTheFallingPhaseSpawnsThenLetsTheTrioFall) {
     EXPECT_EQ(scene.phase, PHASE_FALLING);
 }
 
+// Game over at a spawn: the timer stops, then the result is handed on, then the ranking comes up
+// and finds that result when it is entered.
+TEST_F(PlayTimerAndKeys, AGameOverHandsTheResultToTheRanking) {
+    struct RankingStandIn final : Scene {
+        void Enter(WindowHandle /*window*/) override {
+            ++enters;
+            GetLastResult(score, popped);
+        }
+        int enters = 0;
+        int32_t score = -1;
+        int32_t popped = -1;
+    } rankingStandIn;
+    gameContext.rankingScene = &rankingStandIn;
+    Arrange(Situation::BeforeFirstSpawn);
+    // The column under the middle spawn cell is full.
+    SetBoard(scene, {
+                        ". . . . . . . .",
+                        ". . . . r . . .",
+                        ". . . . G . . .",
+                        ". . . . b . . .",
+                        ". . . . P . . .",
+                        ". . . . g . . .",
+                        ". . . . B . . .",
+                        ". . . . r . . .",
+                        ". . . . G . . .",
+                        ". . . . p . . .",
+                        ". . . . R . . .",
+                        ". . b . b . . .",
+                    });
+    scene.score = 120;
+    scene.popped = 9;
+    scene.chain = 5;
+    scene.needSpawn = -1;
+    scene.interval = 700;
+    const std::string boardBefore = BoardPicture(scene);
+
+    Tick();
+
+    EXPECT_EQ(gameContext.lastScore, 370);
+    EXPECT_EQ(gameContext.lastPopped, 9);
+    EXPECT_EQ(gameContext.currentScene, &rankingStandIn);
+    EXPECT_EQ(rankingStandIn.enters, 1);
+    EXPECT_EQ(rankingStandIn.score, 370);
+    EXPECT_EQ(rankingStandIn.popped, 9);
+    // The timer stops, and entering the ranking stops the music; nothing is armed again.
+    EXPECT_EQ(RecordedCallsText(), "kill kbgm_stop");
+    // The chain was scored before the test; the board stays as it was.
+    EXPECT_EQ(scene.score, 370);
+    EXPECT_EQ(scene.chain, 0);
+    EXPECT_EQ(BoardPicture(scene), boardBefore);
+}
+
 TEST_F(PlayTimerAndKeys, ATickInTheSettlingPhaseRunsTheSettlingCycle) {
     Arrange(Situation::Settling);
     // The landed trio, with known pieces: the left one rests on the flask, the others hang.

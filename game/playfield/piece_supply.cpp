@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "../scenes/game_context.h"
 #include "trio_control.h"
 
 int32_t NewPieceCode(PlayState& state) {
@@ -19,25 +18,22 @@ int32_t AddPoints(int32_t score, int32_t chain) {
     return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
 }
 
-void StepTrio(PlayState& state, WindowHandle window) {
+TrioOutcome StepTrio(PlayState& state, WindowHandle window) {
     if (state.needSpawn != 0) {
-        SpawnTrio(state, window);
-    } else {
-        FallStep(state, window);
+        return SpawnTrio(state, window);
     }
+    FallStep(state, window);
+    return TrioOutcome::PLAYING;
 }
 
-void SpawnTrio(PlayState& state, WindowHandle window) {
+TrioOutcome SpawnTrio(PlayState& state, WindowHandle window) {
     // The cycle that filled the board still counts, so the chain is scored before the test.
     state.score = AddPoints(state.score, state.chain);
     state.chain = 0;
 
     for (int32_t i = 0; i < 3; ++i) {
         if (state.board[CellIndex(SPAWN_COLUMN + i, SPAWN_ROW)].code != CODE_EMPTY) {
-            KillGameTimer(window);
-            SetLastResult(state.score, state.popped);
-            SwitchScene(SCENE_RANKING);
-            return;
+            return TrioOutcome::GAME_OVER;
         }
     }
 
@@ -63,4 +59,5 @@ void SpawnTrio(PlayState& state, WindowHandle window) {
     }
     state.needSpawn = 0;
     state.controlsLive = 1;
+    return TrioOutcome::PLAYING;
 }

@@ -31,9 +31,13 @@ int32_t NewPieceCode(PlayState& state);
 // The score after a settling cycle that gathered `chain` points: chain squared times ten.
 int32_t AddPoints(int32_t score, int32_t chain);
 
+// What a falling-phase tick came to. At GAME_OVER the play field has changed nothing after scoring
+// the chain; ending the game (timer, result, ranking) is the caller's part.
+enum class TrioOutcome { PLAYING, GAME_OVER };
+
 // The falling-phase tick: spawns a trio when one is due, else lets the falling trio drop a row.
-void StepTrio(PlayState& state, WindowHandle window);
+TrioOutcome StepTrio(PlayState& state, WindowHandle window);
 
 // Scores the last settling cycle, then either places the coming trio in the spawn cells and gives
-// the player control, or ends the game when a spawn cell is taken.
-void SpawnTrio(PlayState& state, WindowHandle window);
+// the player control, or reports GAME_OVER when a spawn cell is taken.
+TrioOutcome SpawnTrio(PlayState& state, WindowHandle window);

@@ -1,6 +1,5 @@
 #include "play_state.h"
 
-#include "../scenes/game_context.h"
 #include "piece_supply.h"
 
 void ConstructPlayState(PlayState& state, uint32_t calendarSeconds) {
@@ -23,7 +22,6 @@ void ConstructPlayState(PlayState& state, uint32_t calendarSeconds) {
 }
 
 void ResetGameState(PlayState& state) {
-    SetLastResult(0, 0);
     state.fastDrop = 0;
     state.popped = 0;
     state.score = 0;

@@ -32,6 +32,7 @@ struct PlayState {
 // calendar time, paused and waiting for a spawn.
 void ConstructPlayState(PlayState& state, uint32_t calendarSeconds);
 
-// The start of each game, up to the pace: clears the result, the counters and the board and deals
-// the coming trio. The seed runs on, and the cells' skip marks stay.
+// The start of each game, up to the pace: clears the counters and the board and deals the coming
+// trio. The seed runs on, and the cells' skip marks stay. (The play scene clears the handed-on
+// result just before.)
 void ResetGameState(PlayState& state);

@@ -5,6 +5,7 @@
 GameContext gameContext;
 int32_t openingMusic = 0;
 int32_t playMusic = 0;
+HandOverWatch handOverWatch;
 
 void SetDifficulty(int32_t value) {
     gameContext.difficulty = value;
@@ -17,6 +18,9 @@ int32_t GetDifficulty() {
 void SetLastResult(int32_t score, int32_t popped) {
     gameContext.lastScore = score;
     gameContext.lastPopped = popped;
+    if (handOverWatch.lastResult != nullptr) {
+        handOverWatch.lastResult(score, popped);
+    }
 }
 
 void GetLastResult(int32_t& score, int32_t& popped) {
@@ -25,6 +29,9 @@ void GetLastResult(int32_t& score, int32_t& popped) {
 }
 
 void SwitchScene(int32_t sceneId) {
+    if (handOverWatch.sceneSwitch != nullptr) {
+        handOverWatch.sceneSwitch(sceneId);
+    }
     Scene* target = nullptr;
     // Only reached while no music plays: the play scene stops it before it leaves for the opening,
     // and entering the ranking stops it.

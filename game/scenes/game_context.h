@@ -44,3 +44,11 @@ void GetLastResult(int32_t& score, int32_t& popped);
 // Starts the target scene's music, makes it current, enters it and loads its background. An unknown
 // identifier changes nothing.
 void SwitchScene(int32_t sceneId);
+
+// Told of every result handed on and of every scene change as it begins; both null in the game. A
+// harness that replays the play scene alone logs these hand-overs through it.
+struct HandOverWatch {
+    void (*lastResult)(int32_t score, int32_t popped) = nullptr;
+    void (*sceneSwitch)(int32_t sceneId) = nullptr;
+};
+extern HandOverWatch handOverWatch;

@@ -23,7 +23,9 @@ void PlayScene::OnTimer(WindowHandle window) {
         return;  // the timer runs on while paused; its ticks are dropped
     }
     if (phase == PHASE_FALLING) {
-        StepTrio(*this, window);
+        if (StepTrio(*this, window) == TrioOutcome::GAME_OVER) {
+            EndGame(window);
+        }
     } else {
         SettleTick(*this, window);
     }
@@ -82,7 +84,14 @@ void PlayScene::OnKeyDown(WindowHandle window, int32_t virtualKey) {
     }
 }
 
+void PlayScene::EndGame(WindowHandle window) {
+    KillGameTimer(window);
+    SetLastResult(score, popped);
+    SwitchScene(SCENE_RANKING);
+}
+
 void PlayScene::Enter(WindowHandle window) {
+    SetLastResult(0, 0);
     ResetGameState(*this);
     switch (GetDifficulty()) {
         case DIFFICULTY_HARD:

@@ -25,6 +25,10 @@ class PlayScene final : public Scene, public PlayState {
     void LoadBackground(WindowHandle window, SurfaceHandle surface) override;
     void Enter(WindowHandle window) override;
 
+    // Game over, when a spawn finds no room: the timer stops, the result is handed on and the
+    // ranking comes up. Nothing of the game changes after it.
+    void EndGame(WindowHandle window);
+
   private:
     bool SteeringAllowed() const;
 };

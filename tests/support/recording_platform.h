@@ -19,7 +19,7 @@ enum class PlatformCall {
     MusicStop,
     MusicFree,  // a: handle
     MusicClose,
-    LastResult,  // a: score, b: popped (recorded by a harness's own scene context)
+    LastResult,  // a: score, b: popped (recorded by a harness watching the hand-overs)
     Switch,      // a: scene identifier (likewise)
     BlitBackground,
     DrawCell,  // a: code, b: x, c: y

@@ -18,6 +18,14 @@ namespace {
 Scene openingStandIn;
 Scene rankingStandIn;
 
+// The hand-overs of the play scene to the scene framework go into the log with the platform calls.
+void RecordLastResult(int32_t score, int32_t popped) {
+    Record(PlatformCall::LastResult, score, popped);
+}
+void RecordSwitch(int32_t sceneId) {
+    Record(PlatformCall::Switch, sceneId);
+}
+
 Scene* SceneOfNumber(int32_t number, PlayScene& play) {
     switch (number) {
         case SCENE_OPENING:
@@ -123,7 +131,10 @@ Json Perform(PlayScene& play, const Step& step) {
             FlaskBlast(play, step.first, step.second);
             break;
         case StepKind::SpawnTrio:
-            SpawnTrio(play, window);
+            // As the play scene's tick does it: a spawn without room ends the game.
+            if (SpawnTrio(play, window) == TrioOutcome::GAME_OVER) {
+                play.EndGame(window);
+            }
             break;
         case StepKind::FallStep:
             FallStep(play, window);
@@ -143,6 +154,7 @@ Json Perform(PlayScene& play, const Step& step) {
 
 void SetUp(const Scenario& scenario, PlayScene& play) {
     gameContext = GameContext{};
+    handOverWatch = HandOverWatch{RecordLastResult, RecordSwitch};
     gameContext.mainWindow = FakeWindow();
     gameContext.openingScene = &openingStandIn;
     gameContext.playScene = &play;
@@ -192,6 +204,11 @@ bool RunScenario(const Scenario& scenario, Json& outcome, Problem& problem) {
         Json events = Json::array();
         for (size_t e = 0; e < RecordedCount(); ++e) {
             events.push_back(EventOf(RecordedAt(e)));
+            // The play scene's part of a step ends with a scene change; the music and the entering
+            // of the next scene that follow are the scene framework's.
+            if (RecordedAt(e).call == PlatformCall::Switch) {
+                break;
+            }
         }
         log.push_back(events);
     }
@@ -200,5 +217,6 @@ bool RunScenario(const Scenario& scenario, Json& outcome, Problem& problem) {
     }
     // The play scene ends here; nothing may point to it afterwards.
     gameContext = GameContext{};
+    handOverWatch = HandOverWatch{};
     return !refused;
 }
