@@ -1,5 +1,8 @@
 #include "launcher_app.h"
 
+// After windows.h (through launcher_app.h), which it needs.
+#include <commctrl.h>
+
 #include "launcher_dialog.h"
 #include "scenes/player_name.h"
 #include "scenes/rank_table.h"
@@ -17,4 +20,13 @@ BOOL LauncherApp::InitInstance() {
     dialog.playerName = name;
     dialog.DoModal();
     return FALSE;  // the dialog has ended: so does the program
+}
+
+// The launcher reads no command line: it runs the application object and ends.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // The name box's byte limit uses the common controls' window subclassing.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    theApp.InitInstance();
+    return 0;
 }

@@ -2,9 +2,10 @@
 // name file.
 #pragma once
 
-#include "framework/app.h"
+#include "framework/windows_api.h"
 
-class LauncherApp : public App {
+class LauncherApp {
   public:
-    BOOL InitInstance() override;
+    // Shows the dialog until it ends. FALSE: the program ends with it.
+    BOOL InitInstance();
 };

@@ -22,13 +22,6 @@ const wchar_t* const NAME_NOT_STORED =
     L"フォルダーが書き込み禁止か、ディスクがいっぱいになっていないか確かめてください。\n"
     L"ゲームは起動しませんでした。";
 
-const Dialog::CommandEntry COMMANDS[] = {
-    {IDC_HELP_BUTTON, [](Dialog& d) { static_cast<LauncherDialog&>(d).OnHelpButton(); }},
-    {IDC_START, [](Dialog& d) { static_cast<LauncherDialog&>(d).OnStart(); }},
-    {IDC_ABOUT, [](Dialog& d) { static_cast<LauncherDialog&>(d).OnAbout(); }},
-    {0, nullptr},
-};
-
 // ShellExecute reports success with a value above 32.
 bool Opened(HINSTANCE result) {
     return reinterpret_cast<INT_PTR>(result) > 32;
@@ -40,8 +33,20 @@ LauncherDialog::LauncherDialog()
     : Dialog(IDD_PELBO_DIALOG),
       appIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
 
-const Dialog::CommandEntry* LauncherDialog::CommandTable() const {
-    return COMMANDS;
+bool LauncherDialog::OnCommand(int controlId) {
+    switch (controlId) {
+        case IDC_HELP_BUTTON:
+            OnHelpButton();
+            return true;
+        case IDC_START:
+            OnStart();
+            return true;
+        case IDC_ABOUT:
+            OnAbout();
+            return true;
+        default:
+            return Dialog::OnCommand(controlId);
+    }
 }
 
 void LauncherDialog::DoDataExchange(DataExchange& exchange) {
@@ -67,8 +72,7 @@ BOOL LauncherDialog::OnInitDialog() {
 
 void LauncherDialog::OnSysCommand(UINT commandId, LPARAM parameter) {
     if ((commandId & 0xFFF0) == IDM_ABOUTBOX) {
-        AboutDialog about;
-        about.DoModal();
+        OnAbout();
         return;
     }
     Dialog::OnSysCommand(commandId, parameter);

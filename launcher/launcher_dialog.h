@@ -25,7 +25,7 @@ class LauncherDialog : public Dialog {
     void OnPaint() override;
     HICON OnQueryDragIcon() override;
     void OnHelpKey() override;
-    const CommandEntry* CommandTable() const override;
+    bool OnCommand(int controlId) override;
 
   private:
     HICON appIcon;

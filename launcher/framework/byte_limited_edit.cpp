@@ -12,14 +12,6 @@ namespace {
 
 constexpr UINT_PTR SUBCLASS_ID = 1;
 
-std::wstring TextOf(HWND edit) {
-    const int length = GetWindowTextLengthW(edit);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const int got = GetWindowTextW(edit, text.data(), length + 1);
-    text.resize(static_cast<size_t>(got > 0 ? got : 0));
-    return text;
-}
-
 bool Allowed(const std::wstring& text, size_t maxBytes) {
     std::string bytes;
     return Cp932FromWide(text, bytes) &&
@@ -52,13 +44,13 @@ LRESULT CALLBACK LimitedEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM 
     if (!ChangesText(message)) {
         return DefSubclassProc(edit, message, wParam, lParam);
     }
-    const std::wstring before = TextOf(edit);
+    const std::wstring before = WindowText(edit);
     DWORD selStart = 0;
     DWORD selEnd = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
                  reinterpret_cast<LPARAM>(&selEnd));
     const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-    const std::wstring after = TextOf(edit);
+    const std::wstring after = WindowText(edit);
     const auto maxBytes = static_cast<size_t>(limit);
     // A text that broke the rule already (a name file edited by hand) can still be corrected.
     if (after != before && !Allowed(after, maxBytes) && Allowed(before, maxBytes)) {

@@ -7,10 +7,8 @@ namespace {
 
 // The exchange's messages carry the dialog's own caption.
 void Refuse(DataExchange& exchange, const std::wstring& message) {
-    wchar_t caption[128] = {};
-    GetWindowTextW(exchange.Dialog(), caption,
-                   static_cast<int>(sizeof caption / sizeof caption[0]));
-    MessageBoxW(exchange.Dialog(), message.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(exchange.Dialog(), message.c_str(), WindowText(exchange.Dialog()).c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
     exchange.Fail();
 }
 
@@ -35,12 +33,8 @@ void DDX_Text(DataExchange& exchange, int controlId, std::string& value) {
         SetWindowTextW(control, WideFromCp932(value).c_str());
         return;
     }
-    const int length = GetWindowTextLengthW(control);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const int got = GetWindowTextW(control, text.data(), length + 1);
-    text.resize(static_cast<size_t>(got > 0 ? got : 0));
     std::string bytes;
-    if (!Cp932FromWide(text, bytes)) {
+    if (!Cp932FromWide(WindowText(control), bytes)) {
         Refuse(exchange, L"この文字は使えません。");
         return;
     }

@@ -1,11 +1,5 @@
 #include "dialog.h"
 
-namespace {
-
-const Dialog::CommandEntry NO_COMMANDS[] = {{0, nullptr}};
-
-}  // namespace
-
 INT_PTR Dialog::DoModal() {
     // Owned by the active window, so that a box opened from another dialog keeps that one waiting.
     return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_),
@@ -51,17 +45,7 @@ void Dialog::OnHelpKey() {
     Default();
 }
 
-const Dialog::CommandEntry* Dialog::CommandTable() const {
-    return NO_COMMANDS;
-}
-
-bool Dialog::RouteCommand(int controlId) {
-    for (const CommandEntry* entry = CommandTable(); entry->handler != nullptr; ++entry) {
-        if (entry->controlId == controlId) {
-            entry->handler(*this);
-            return true;
-        }
-    }
+bool Dialog::OnCommand(int controlId) {
     switch (controlId) {
         case IDOK:
             OnOK();
@@ -82,7 +66,7 @@ INT_PTR Dialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             // Button clicks, and the keys that stand for them (Enter, ESC, mnemonics).
             if (HIWORD(wParam) == BN_CLICKED) {
-                return RouteCommand(LOWORD(wParam)) ? TRUE : FALSE;
+                return OnCommand(LOWORD(wParam)) ? TRUE : FALSE;
             }
             return FALSE;
         case WM_SYSCOMMAND:

@@ -1,7 +1,7 @@
 // A modal dialog from a dialog template of the program's resources. A derived dialog exchanges
-// its members with the controls (DoDataExchange), names the buttons it handles in its command
-// table, and overrides the hooks of the system menu, painting and the drag icon; whatever it does
-// not handle gets the system's default dialog behaviour.
+// its members with the controls (DoDataExchange), handles its own buttons in OnCommand, and
+// overrides the hooks of the system menu, painting and the drag icon; whatever it does not handle
+// gets the system's default dialog behaviour.
 #pragma once
 
 #include "data_exchange.h"
@@ -9,12 +9,6 @@
 
 class Dialog {
   public:
-    // One row of a dialog's command table: a click on controlId runs handler with the dialog.
-    struct CommandEntry {
-        int controlId;
-        void (*handler)(Dialog& dialog);
-    };
-
     explicit Dialog(int templateId) : templateId_(templateId) {}
     virtual ~Dialog() = default;
     Dialog(const Dialog&) = delete;
@@ -40,15 +34,15 @@ class Dialog {
     virtual HICON OnQueryDragIcon();
     // F1 asks for help; by default the system's handling.
     virtual void OnHelpKey();
-    // The dialog's buttons, ending with {0, nullptr}.
-    virtual const CommandEntry* CommandTable() const;
+    // A click on a button (or the key standing for it). True when the dialog handled it; the
+    // base handles OK and Cancel.
+    virtual bool OnCommand(int controlId);
     // Lets the message being handled go on to the system's default handling.
     void Default() { passOn_ = true; }
 
   private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    bool RouteCommand(int controlId);
 
     int templateId_;
     HWND window_ = nullptr;
