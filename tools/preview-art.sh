@@ -11,5 +11,4 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake --preset host -B "$build_dir"
 fi
 cmake --build "$build_dir" --target art
-python="$(sed -n 's/^KERIMO_SYSTEM_PYTHON:[A-Z]*=//p' "$build_dir/CMakeCache.txt")"
-"$python" -B assets/art/preview.py "$build_dir/assets" "$build_dir/preview"
+/usr/bin/python3 -B assets/art/preview.py "$build_dir/assets" "$build_dir/preview"

@@ -24,7 +24,7 @@ mkdir -p "$out"
 
 for piece in music1 music2; do
     timidity -Ow -o "$out/$piece.wav" "$assets/$piece.mid" >/dev/null
-    python3 -B assets/sound/score_compiler.py --times 2 "assets/sound/$piece.score" \
+    /usr/bin/python3 -B assets/sound/score_compiler.py --times 2 "assets/sound/$piece.score" \
         "$out/$piece-twice.mid" >/dev/null
     timidity -Ow -o "$out/$piece-twice.wav" "$out/$piece-twice.mid" >/dev/null
 done

@@ -8,12 +8,24 @@ SETUP, NOTE_OFF, NOTE_ON, END = range(4)
 
 
 def variable_length(value):
+    """A number as MIDI writes delta times and lengths: seven bits a byte, most significant
+    first, the high bit set on all but the last byte."""
     out = [value & 0x7F]
     value >>= 7
     while value:
         out.append(0x80 | (value & 0x7F))
         value >>= 7
     return bytes(reversed(out))
+
+
+def track_chunk(body):
+    """A track: its events, already encoded, behind the chunk's name and length."""
+    return b"MTrk" + struct.pack(">I", len(body)) + bytes(body)
+
+
+def header_chunk(track_count, ticks_per_quarter):
+    """The file's header for format 1 (tracks played together)."""
+    return struct.pack(">4sIHHH", b"MThd", 6, 1, track_count, ticks_per_quarter)
 
 
 class TrackEvents:
@@ -50,11 +62,11 @@ class TrackEvents:
         for tick, _, data in events:
             body += variable_length(tick - now) + data
             now = tick
-        return b"MTrk" + struct.pack(">I", len(body)) + bytes(body)
+        return track_chunk(body)
 
 
 def write_file(path, tracks, ticks_per_quarter):
-    data = struct.pack(">4sIHHH", b"MThd", 6, 1, len(tracks), ticks_per_quarter)
+    data = header_chunk(len(tracks), ticks_per_quarter)
     data += b"".join(track.encode() for track in tracks)
     with open(path, "wb") as handle:
         handle.write(data)

@@ -45,7 +45,7 @@ wineserver -p
 
 echo "== music test: kbgm_probe.exe with the logging MIDI mapper"
 cd "$work"
-python3 "$here/music_check.py" songs "$work"
+/usr/bin/python3 "$here/music_check.py" songs "$work"
 music_args=()
 if [ -f "$build/assets/music1.mid" ]; then
     cp "$build/assets/music1.mid" "$work/"
@@ -66,7 +66,7 @@ touch "$work/midi.log"
 check_args=("$work/probe.txt" "$work/midi.log")
 [ ${#music_args[@]} -gt 0 ] && check_args+=(--music)
 check_status=0
-python3 "$here/music_check.py" check "${check_args[@]}" >"$work/check.txt" || check_status=$?
+/usr/bin/python3 "$here/music_check.py" check "${check_args[@]}" >"$work/check.txt" || check_status=$?
 cat "$work/check.txt"
 if [ "$status" -ne 0 ] || [ "$check_status" -ne 0 ]; then
     echo "== music test FAILED (logs in $work)" >&2

@@ -13,34 +13,29 @@ from check_midi import gather
 from smf_reader import MidiError, read_midi_file
 from wav_reader import WavError, read_wav_file
 
+# The build's own file writer, one folder up, writes the doubled file.
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from smf_writer import header_chunk, track_chunk, variable_length  # noqa: E402
+
 RATE = 22050
 WINDOW_S = 0.5
 SILENT_DB = -55.0
 END_TOLERANCE_S = 1.5  # the last notes and the reverb ring out a little past the end
 
 
-def encode_variable(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.append(0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(reversed(out))
-
-
 def encode_track(events):
     body = bytearray()
     now = 0
     for event in events:
-        body += encode_variable(event.tick - now)
+        body += variable_length(event.tick - now)
         now = event.tick
         if event.status == 0xFF:
-            body += bytes([0xFF, event.meta]) + encode_variable(len(event.data)) + event.data
+            body += bytes([0xFF, event.meta]) + variable_length(len(event.data)) + event.data
         elif event.status in (0xF0, 0xF7):
-            body += bytes([event.status]) + encode_variable(len(event.data)) + event.data
+            body += bytes([event.status]) + variable_length(len(event.data)) + event.data
         else:
             body += bytes([event.status]) + event.data
-    return b"MTrk" + len(body).to_bytes(4, "big") + bytes(body)
+    return track_chunk(body)
 
 
 def twice_in_a_row(midi, end_tick):
@@ -51,9 +46,7 @@ def twice_in_a_row(midi, end_tick):
         again = [type(e)(e.tick + end_tick, e.status, e.data, e.meta) for e in body]
         end = type(track[-1])(2 * end_tick, 0xFF, b"", 0x2F)
         tracks.append(encode_track(body + again + [end]))
-    header = b"MThd" + (6).to_bytes(4, "big") + (1).to_bytes(2, "big")
-    header += len(tracks).to_bytes(2, "big") + midi.division.to_bytes(2, "big")
-    return header + b"".join(tracks)
+    return header_chunk(len(tracks), midi.division) + b"".join(tracks)
 
 
 def render(midi_path, wav_path):

@@ -14,6 +14,9 @@ from check_render import render_problems, seam_problems
 from smf_reader import MidiError, read_midi
 from wav_reader import Wav, read_wav
 
+# Found through the path check_render sets: the build's own MIDI writer, one folder up.
+from smf_writer import header_chunk, track_chunk, variable_length
+
 RATE = 44100
 
 
@@ -73,29 +76,20 @@ class ClapCheck(unittest.TestCase):
             read_wav(b"RIFX" + bytes(40))
 
 
-def variable(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.append(0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(reversed(out))
-
-
 def track(events, end=None):
     """events: (tick, bytes); written in tick order with an end-of-track event."""
     body = bytearray()
     now = 0
     for tick, data in sorted(events, key=lambda e: e[0]):
-        body += variable(tick - now) + data
+        body += variable_length(tick - now) + data
         now = tick
     if end is not False:
-        body += variable((end if end is not None else now) - now) + b"\xff\x2f\x00"
-    return b"MTrk" + struct.pack(">I", len(body)) + bytes(body)
+        body += variable_length((end if end is not None else now) - now) + b"\xff\x2f\x00"
+    return track_chunk(body)
 
 
 def midi(tracks, division=480):
-    return struct.pack(">4sIHHH", b"MThd", 6, 1, len(tracks), division) + b"".join(tracks)
+    return header_chunk(len(tracks), division) + b"".join(tracks)
 
 
 def conductor(end, bpm=120):

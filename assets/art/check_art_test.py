@@ -1,6 +1,6 @@
 """The picture checks must catch the faults they are there for: each case breaks a good built
 picture in one way and expects the check to name the fault.
-Usage: test_check_art.py ASSET_DIR
+Usage: check_art_test.py ASSET_DIR
 """
 import os
 import struct
