@@ -20,8 +20,14 @@ INDENT = 16
 KEY_COLUMN = 200
 
 
+# The contents page's context name: the topic the viewer opens on.
+CONTENTS = "CONTENTS"
+
+
 def write_hlp(manual, path):
+    """One topic per section of the manual, behind a contents page that jumps to each."""
     help_file = HelpFile(manual.titles[0], FACE_NAME, FONTS)
+    contents = help_file.add_topic(CONTENTS, manual.titles[0])
     title = Paragraph()
     title.font(TITLE)
     title.text(manual.titles[0])
@@ -29,13 +35,22 @@ def write_hlp(manual, path):
     title.font(BODY)
     title.text(manual.titles[1])
     title.end_line()
-    help_file.add(title)
+    contents.add(title)
+    links = Paragraph(space_before=HEADING_SPACE, left_indent=INDENT)
+    links.font(BODY)
     for section in manual.sections:
-        heading = Paragraph(space_before=HEADING_SPACE)
+        links.text("・")
+        links.jump(section.topic_id, section.title)
+        links.text(f"  {section.english}")
+        links.end_line()
+    contents.add(links)
+    for section in manual.sections:
+        topic = help_file.add_topic(section.topic_id, section.title)
+        heading = Paragraph()
         heading.font(HEADING)
         heading.text(f"{section.title}  {section.english}")
         heading.end_line()
-        help_file.add(heading)
+        topic.add(heading)
         for block in section.blocks:
             if block.kind == "table":
                 rows = Paragraph(left_indent=INDENT, tab_stop=KEY_COLUMN)
@@ -46,14 +61,14 @@ def write_hlp(manual, path):
                     rows.font(BODY)
                     rows.text(meaning)
                     rows.end_line()
-                help_file.add(rows)
+                topic.add(rows)
                 continue
             paragraph = Paragraph(left_indent=INDENT if block.kind == "list" else 0)
             paragraph.font(BODY)
             for item in block.items:
                 paragraph.text(f"・{item}" if block.kind == "list" else item)
                 paragraph.end_line()
-            help_file.add(paragraph)
+            topic.add(paragraph)
     help_file.write(path)
 
 

@@ -23,6 +23,14 @@ class Section:
     english: str
     blocks: list = field(default_factory=list)
 
+    @property
+    def topic_id(self):
+        """The section's name in both manuals: the help file's context name and the web page's
+        anchor, made of the English title ("Keys: play screen" gives "KEYS_PLAY_SCREEN")."""
+        words = "".join(char if char.isascii() and char.isalnum() else " "
+                        for char in self.english).split()
+        return "_".join(words).upper()
+
 
 @dataclass
 class Manual:
@@ -64,4 +72,7 @@ def read_manual(path):
                 blocks.append(Block(kind, [item]))
     if len(titles) != 2 or not sections:
         raise ValueError(f"{path}: needs two title lines and at least one section")
+    ids = [section.topic_id for section in sections]
+    if "" in ids or len(set(ids)) != len(ids):
+        raise ValueError(f"{path}: every section needs an English title of its own")
     return Manual(titles, sections)

@@ -33,11 +33,11 @@ def write_html(manual, path):
         f"<header><h1>{escape(title)}</h1><p>{escape(english)}</p></header>",
         "<nav>",
     ]
-    for number, section in enumerate(manual.sections, 1):
-        parts.append(f'<a href="#s{number}">{escape(section.title)}</a>')
+    for section in manual.sections:
+        parts.append(f'<a href="#{section.topic_id.lower()}">{escape(section.title)}</a>')
     parts.append("</nav><main>")
-    for number, section in enumerate(manual.sections, 1):
-        parts.append(f'<section id="s{number}">')
+    for section in manual.sections:
+        parts.append(f'<section id="{section.topic_id.lower()}">')
         parts.append(f"<h2>{escape(section.title)}<small>{escape(section.english)}</small></h2>")
         for block in section.blocks:
             if block.kind == "paragraph":

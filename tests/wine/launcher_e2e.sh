@@ -152,7 +152,19 @@ if viewer="$(xdotool search --sync --name "ケリモⅡ ヘルプ" 2>/dev/null |
     [ -n "$viewer" ]; then
     sleep 2
     ws_shot "$out/help_ja.png"
-    pass "Help opens ケリモⅡ.HLP in the help viewer" "$(xdotool getwindowname "$viewer")"
+    viewer_title="$(xdotool getwindowname "$viewer")"
+    pass "Help opens ケリモⅡ.HLP in the help viewer" "$viewer_title"
+    # The contents page leads on to the topics: the viewer's ">>" button (the fifth, in the
+    # viewer at the desktop's top left) opens the first one, which it must read and show.
+    xdotool mousemove --window "$viewer" 318 54 click 1
+    sleep 2
+    ws_shot "$out/help_topic.png"
+    if [ "$(xdotool getwindowname "$viewer" 2>/dev/null)" = "$viewer_title" ] &&
+        ! cmp -s "$out/help_ja.png" "$out/help_topic.png"; then
+        pass "the help viewer goes on from the contents page to a topic"
+    else
+        fail "the help viewer goes on from the contents page to a topic"
+    fi
     ws_key "$viewer" alt+F4
 else
     fail "Help opens ケリモⅡ.HLP in the help viewer"
