@@ -380,21 +380,8 @@ TEST_F(PlayTimerAndKeys, AGameOverHandsTheResultToTheRanking) {
     } rankingStandIn;
     gameContext.rankingScene = &rankingStandIn;
     Arrange(Situation::BeforeFirstSpawn);
-    // The column under the middle spawn cell is full.
-    SetBoard(scene, {
-                        ". . . . . . . .",
-                        ". . . . r . . .",
-                        ". . . . G . . .",
-                        ". . . . b . . .",
-                        ". . . . P . . .",
-                        ". . . . g . . .",
-                        ". . . . B . . .",
-                        ". . . . r . . .",
-                        ". . . . G . . .",
-                        ". . . . p . . .",
-                        ". . . . R . . .",
-                        ". . b . b . . .",
-                    });
+    // A piece in the middle spawn cell leaves no room for the next trio.
+    SetCell(scene, 4, 1, "r");
     scene.score = 120;
     scene.popped = 9;
     scene.chain = 5;
