@@ -382,25 +382,24 @@ TEST_F(PlayTimerAndKeys, AGameOverHandsTheResultToTheRanking) {
     Arrange(Situation::BeforeFirstSpawn);
     // A piece in the middle spawn cell leaves no room for the next trio.
     SetCell(scene, 4, 1, "r");
-    scene.score = 120;
-    scene.popped = 9;
-    scene.chain = 5;
-    scene.needSpawn = -1;
-    scene.interval = 700;
+    scene.needSpawn = -1;  // settling has just ended with a chain of 3
+    scene.chain = 3;
+    scene.score = 40;
+    scene.popped = 4;
     const std::string boardBefore = BoardPicture(scene);
 
     Tick();
 
-    EXPECT_EQ(gameContext.lastScore, 370);
-    EXPECT_EQ(gameContext.lastPopped, 9);
+    EXPECT_EQ(gameContext.lastScore, 130);
+    EXPECT_EQ(gameContext.lastPopped, 4);
     EXPECT_EQ(gameContext.currentScene, &rankingStandIn);
     EXPECT_EQ(rankingStandIn.enters, 1);
-    EXPECT_EQ(rankingStandIn.score, 370);
-    EXPECT_EQ(rankingStandIn.popped, 9);
+    EXPECT_EQ(rankingStandIn.score, 130);
+    EXPECT_EQ(rankingStandIn.popped, 4);
     // The timer stops, and entering the ranking stops the music; nothing is armed again.
     EXPECT_EQ(RecordedCallsText(), "kill kbgm_stop");
     // The chain was scored before the test; the board stays as it was.
-    EXPECT_EQ(scene.score, 370);
+    EXPECT_EQ(scene.score, 130);
     EXPECT_EQ(scene.chain, 0);
     EXPECT_EQ(BoardPicture(scene), boardBefore);
 }
