@@ -10,9 +10,10 @@ packages_art=(librsvg2-bin python3-pil python3-numpy fonts-dejavu-core fonts-ipa
 # Sounds: synthesised and compiled by our own code; timidity renders the music for previews.
 packages_sound=(timidity fluid-soundfont-gm sox)
 # The Windows programs: cross compiler and resource compiler, and Wine with a virtual X server to run
-# them; Japanese fonts and locale for their texts.
+# them; Japanese fonts and locale for their texts; LTris, the peer game whose demo plays beside the
+# game when its frames and processor share are measured (tools/measure-frames.sh).
 packages_windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine
-    xvfb xdotool imagemagick locales fonts-noto-cjk fonts-wine)
+    xvfb xdotool imagemagick locales fonts-noto-cjk fonts-wine ltris)
 
 wanted=()
 for group in "${@:-host}"; do

@@ -6,7 +6,8 @@
 #       running for that prefix beforehand; target under 5 s
 #   (b) the memory of toburo.exe under Wine: resident set (VmRSS) sampled from /proc on the
 #       opening screen and during a game, steady (median of the later half) and peak (VmHWM)
-#   (c) frames per second and processor share on each screen, by tools/measure-frames.sh
+#   (c) frames drawn per second and processor share on the opening, in play and paused, beside
+#       LTris's demo game, by tools/measure-frames.sh
 #
 # Usage: tools/measure-budgets.sh [windows build folder] [seconds per screen]
 #        (defaults: build/windows, 10)
@@ -155,5 +156,5 @@ PY
 ws_end
 
 ########################################################################################
-echo "== (c) frames and processor share per screen"
+echo "== (c) frames drawn and processor share per screen, beside LTris's demo game"
 "$root/tools/measure-frames.sh" "$build" "$seconds"

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Measures how fast toburo.exe presents frames under Wine and what it costs: frames per second
-# and the steadiness of their spacing on the opening screen and on the play screen (a game
-# running), and the processor share of toburo.exe, of the Wine server, of Wine's desktop
-# (explorer.exe) and of the X server, each in % of one core.
+# Measures what toburo.exe costs under Wine beside a peer, LTris (Debian's 640x480 falling-blocks
+# game) playing its demo game, each in its own private X server: frames drawn per second and the
+# processor share (in % of one core) of toburo.exe, of the Wine server of its prefix, of Wine's
+# desktop (explorer.exe) and of its X server, on the opening screen, in a paused game and in a
+# running game (中級, no keys); of LTris and its X server over the same windows of time; and the
+# ratio of the two sums (toburo.exe + wineserver + its Xvfb against LTris + its Xvfb).
 #
 # Usage: tools/measure-frames.sh [windows build folder] [seconds per screen]
 #        (defaults: build/windows, 20)
-# Runs in a private X server with a fresh Wine prefix of the game's settings (as the tests do).
-# The game is not changed for it: the frames are counted in a first run from Wine's DirectDraw
-# trace (one line per Flip call, with its time), the processor time is read from /proc in a
-# second run without the trace, so that tracing does not cost what is measured.
+# The game runs in a fresh Wine prefix of the game's settings, as in the tests, and is not
+# changed for it: its frames are counted in a first run from Wine's DirectDraw trace (one line per
+# Flip, and the game flips once for every frame it draws), the processor time is read from /proc
+# in a second run without the trace, so that tracing does not cost what is measured. LTris plays
+# through the second run; its frames are its picture updates (SDL_Flip, SDL_UpdateRect(s): the
+# whole screen or rectangles of it), logged by tools/measure/sdl_present_log.c, preloaded into a
+# copy of its program (the installed one is set-group-id, which ignores preloading).
+# Screenshots proving that LTris's demo game plays are kept in <build>/measure/.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,6 +24,11 @@ seconds="${2:-20}"
 release="$build/release"
 if [ ! -f "$release/toburo.exe" ]; then
     echo "measure-frames: $release/toburo.exe is missing; build the windows preset first" >&2
+    exit 2
+fi
+peer_program=/usr/games/ltris
+if [ ! -x "$peer_program" ]; then
+    echo "measure-frames: $peer_program is missing; run tools/install-deps.sh windows" >&2
     exit 2
 fi
 work="$build/measure"
@@ -36,10 +47,96 @@ if [ -f "$logger" ]; then
     music=(WINEDLLOVERRIDES=midimap=n KERIMO_MIDI_LOG="$work/music.log")
 fi
 ticks_per_second="$(getconf CLK_TCK)"
+game_display="$DISPLAY"
 
-# drive NAME [VAR=VALUE...]: one run of the game: SECONDS on the opening screen, then SECONDS of
-# a running game (中級); the times of both windows go to WORK/NAME.windows, the processor time
-# of the processes at their ends to WORK/NAME.cpu.
+########################################################################################
+# The peer: LTris in its own X server, with no sound device and a home of its own (its settings
+# are made afresh, so the game kind on its menu is the demo).
+peer_display=""
+peer_pid=""
+peer_xvfb_pid=""
+peer_shot() { import -display "$peer_display" -window root -crop 640x480+0+0 +repage "$work/$1.png"; }
+# Differing pixels of two screenshots, in the whole picture or in a region WxH+X+Y.
+pixels_differing() {
+    compare -metric AE ${3:+-extract "$3"} "$work/$1.png" "$work/$2.png" null: 2>&1 >/dev/null |
+        sed 's/ .*//' || true
+}
+# launch_peer: an X server and LTris in it, up to its menu; fails when no LTris window shows.
+launch_peer() {
+    local number_file="$work/peer-xvfb.display" tries=0 window="" deadline
+    : >"$number_file"
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$number_file" \
+        >>"$work/peer-xvfb.log" 2>&1 &
+    peer_xvfb_pid=$!
+    WS_EXTRA_PIDS+=("$peer_xvfb_pid")
+    while [ ! -s "$number_file" ]; do
+        if ! kill -0 "$peer_xvfb_pid" 2>/dev/null || [ $tries -ge 100 ]; then
+            return 1
+        fi
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    peer_display=":$(head -n 1 "$number_file")"
+    rm -rf "$work/peer-home"
+    mkdir -p "$work/peer-home"
+    (cd "$work" && exec env HOME="$work/peer-home" DISPLAY="$peer_display" SDL_AUDIODRIVER=dummy \
+        LD_PRELOAD="$work/sdl_present_log.so" PRESENT_LOG="$work/peer-presents.log" ./ltris) \
+        >>"$work/peer.log" 2>&1 &
+    peer_pid=$!
+    WS_EXTRA_PIDS+=("$peer_pid")
+    deadline=$((SECONDS + 20))
+    while [ -z "$window" ] && [ $SECONDS -lt $deadline ] && kill -0 "$peer_pid" 2>/dev/null; do
+        sleep 0.3
+        window="$(DISPLAY="$peer_display" xdotool search --name '^LTris$' 2>/dev/null | head -n 1)" ||
+            true
+    done
+    [ -n "$window" ]
+}
+start_peer() {
+    gcc -shared -fPIC -O2 -o "$work/sdl_present_log.so" "$root/tools/measure/sdl_present_log.c" -ldl
+    cp "$peer_program" "$work/ltris"
+    # A display number that another X server starting at the same moment takes from under ours
+    # leaves LTris without a display: one more try on a new one.
+    local attempt
+    for attempt in 1 2 3; do
+        launch_peer && break
+        kill "$peer_pid" "$peer_xvfb_pid" 2>/dev/null || true
+        if [ "$attempt" = 3 ]; then
+            echo "measure-frames: no LTris window (logs: $work/peer.log, peer-xvfb.log)" >&2
+            exit 1
+        fi
+    done
+    sleep 2
+    peer_shot ltris-1-menu
+    # Its menus keep no item selected until a key moves to one: Down selects the first item.
+    DISPLAY="$peer_display" xdotool key --delay 300 Down Return
+    sleep 0.8
+    peer_shot ltris-2-new-game
+    DISPLAY="$peer_display" xdotool key --delay 300 Down Return
+    sleep 3
+    peer_shot ltris-3-demo
+    sleep 2
+    peer_shot ltris-4-demo-2s-later
+    peer_playing ltris-3-demo ltris-4-demo-2s-later || exit 1
+    : >"$work/peer-presents.log"  # its frames from here on
+}
+# peer_playing EARLIER LATER: the screenshots show a game (not the menu) whose field changed.
+peer_playing() {
+    local menu field
+    menu="$(pixels_differing ltris-1-menu "$2")"
+    field="$(pixels_differing "$1" "$2" 210x400+62+0)"
+    if [ "${menu:-0}" -lt 100000 ] || [ "${field:-0}" -lt 100 ]; then
+        echo "measure-frames: LTris's demo game does not play ($menu pixels differ from its menu," \
+            "$field in its field between $1 and $2; see $work)" >&2
+        return 1
+    fi
+    echo "LTris plays its demo game: $menu pixels differ from its menu, $field in its field in 2 s"
+}
+
+########################################################################################
+# drive NAME [VAR=VALUE...]: one run of the game: SECONDS on the opening screen, then a game of
+# 中級: SECONDS running, SECONDS paused; the times of the windows go to WORK/NAME.windows, the
+# processor time of the processes at their ends to WORK/NAME.cpu.
 drive() {
     local name="$1" game
     shift
@@ -50,11 +147,14 @@ drive() {
     }
     sleep 3  # the first frames and the music's start are past
     window "$name" opening
-    ws_key "$game" Return
+    ws_key "$game" Return # a paused game
     sleep 0.5
-    ws_key "$game" Return
+    ws_key "$game" Return # running
     sleep 3
     window "$name" play
+    ws_key "$game" Return # paused again
+    sleep 1
+    window "$name" paused
     ws_key "$game" Escape
     sleep 0.5
     ws_key "$game" Escape
@@ -72,19 +172,25 @@ window() {
     echo "$screen $start $end" >>"$work/$name.windows"
 }
 
-# Processes of this session: the game, the Wine server and desktop of its prefix, the X server.
+# Processes measured: the game, the Wine server and desktop of its prefix, its X server; LTris
+# and its X server while it plays.
 session_pids() {
     local pid
     echo "toburo.exe $WS_PID"
     for pid in $(pgrep -x wineserver64; pgrep -x wineserver; pgrep -f 'explorer.exe'); do
-        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
-            case "$(tr '\0' ' ' <"/proc/$pid/cmdline")" in
+        # A process may end between the listing and here: then it is not ours to measure.
+        if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+            case "$({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null)" in
                 *explorer.exe*) echo "explorer.exe $pid" ;;
                 *) echo "wineserver $pid" ;;
             esac
         fi
     done
     echo "Xvfb $WS_XVFB_PID"
+    if [ -n "$peer_pid" ]; then
+        echo "ltris $peer_pid"
+        echo "ltris-Xvfb $peer_xvfb_pid"
+    fi
 }
 
 cpu_sample() {
@@ -98,22 +204,26 @@ cpu_sample() {
 
 echo "== frames: a run with Wine's DirectDraw trace ($seconds s per screen)"
 drive frames WINEDEBUG=-all,+ddraw,+timestamp
-echo "== processor time: a run without the trace ($seconds s per screen)"
+echo "== processor time: a run without the trace, LTris's demo game playing beside it"
+start_peer
+DISPLAY="$game_display"
 drive cpu
+peer_shot ltris-5-demo-at-the-end
+peer_playing ltris-4-demo-2s-later ltris-5-demo-at-the-end || exit 1
 
 /usr/bin/python3 - "$work" "$ticks_per_second" "$seconds" <<'PY'
-import statistics
 import sys
 from pathlib import Path
 
 work, ticks_per_second, seconds = Path(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
 
 # Flip calls of the traced run, on the trace's clock (seconds of Wine's tick count, which runs
-# with the clock the windows were taken on).
+# with the clock the windows were taken on); LTris's picture updates on the same clock.
 flips = []
 for line in (work / "session" / "frames.log").read_text(errors="replace").splitlines():
     if "trace:ddraw:ddraw_surface1_Flip iface" in line:
         flips.append(float(line.split(":", 1)[0]) * 1000)
+presents = [float(line) for line in (work / "peer-presents.log").read_text().split()]
 
 def windows(name):
     result = {}
@@ -122,27 +232,38 @@ def windows(name):
         result[screen] = (float(start), float(end))
     return result
 
-print(f"{'screen':8} {'frames/s':>9} {'frame gap ms: mean':>19} {'sd':>6} {'max':>6}"
-      f"   {'toburo.exe':>10} {'wineserver':>10} {'explorer':>9} {'Xvfb':>6}   (% of one core)")
+def per_second(times, start, end):
+    return sum(1 for t in times if start <= t <= end) / ((end - start) / 1000)
+
 cpu_lines = [line.split() for line in (work / "cpu.cpu").read_text().splitlines()]
-for screen, (start, end) in windows("frames").items():
-    times = [t for t in flips if start <= t <= end]
-    gaps = [b - a for a, b in zip(times, times[1:])]
-    fps = (len(times) - 1) / ((times[-1] - times[0]) / 1000) if len(times) > 1 else 0.0
-    shares = {}
-    for label in ("toburo.exe", "wineserver", "explorer.exe", "Xvfb"):
+def shares(screen):
+    result = {}
+    for label in ("toburo.exe", "wineserver", "explorer.exe", "Xvfb", "ltris", "ltris-Xvfb"):
         samples = {w: (int(t), float(ms)) for s, w, l, t, ms in cpu_lines if s == screen and l == label}
         if "start" in samples and "end" in samples:
             ticks = samples["end"][0] - samples["start"][0]
             wall = (samples["end"][1] - samples["start"][1]) / 1000
-            shares[label] = 100.0 * ticks / ticks_per_second / wall
-    def share(label):
-        return f"{shares[label]:.1f}" if label in shares else "-"
-    mean = statistics.mean(gaps) if gaps else 0
-    sd = statistics.pstdev(gaps) if gaps else 0
-    print(f"{screen:8} {fps:9.1f} {mean:19.2f} {sd:6.2f} {max(gaps, default=0):6.1f}"
-          f"   {share('toburo.exe'):>10} {share('wineserver'):>10} {share('explorer.exe'):>9}"
-          f" {share('Xvfb'):>6}")
-print(f"({seconds} s per screen; frames from the traced run, processor shares from the untraced "
-      f"one; clock ticks of {1000 / ticks_per_second:.0f} ms)")
+            result[label] = 100.0 * ticks / ticks_per_second / wall
+    return result
+
+print(f"{'':8} {'toburo.exe under Wine':^54} | {'LTris demo game':^30} |")
+print(f"{'screen':8} {'frames/s':>8} {'toburo':>7} {'wineserv':>8} {'Xvfb':>6} {'= sum':>7}"
+      f" {'(explorer)':>11} | {'frames/s':>8} {'ltris':>6} {'Xvfb':>6} {'= sum':>7} |"
+      f" {'ratio':>5}")
+traced, timed = windows("frames"), windows("cpu")
+for screen in ("opening", "play", "paused"):
+    fps = per_second(flips, *traced[screen])
+    peer_fps = per_second(presents, *timed[screen])
+    share = shares(screen)
+    def get(label):
+        return share.get(label, 0.0)
+    game_sum = get("toburo.exe") + get("wineserver") + get("Xvfb")
+    peer_sum = get("ltris") + get("ltris-Xvfb")
+    ratio = f"{game_sum / peer_sum:5.2f}" if peer_sum > 0 else "    -"
+    print(f"{screen:8} {fps:8.1f} {get('toburo.exe'):7.1f} {get('wineserver'):8.1f}"
+          f" {get('Xvfb'):6.1f} {game_sum:7.1f} {get('explorer.exe'):11.1f} |"
+          f" {peer_fps:8.1f} {get('ltris'):6.1f} {get('ltris-Xvfb'):6.1f} {peer_sum:7.1f} | {ratio}")
+print(f"(processor in % of one core; {seconds} s per screen; the game's frames from the traced run,"
+      f" everything else from the untraced one, LTris playing through it; LTris's frames are its"
+      f" picture updates; clock ticks of {1000 / ticks_per_second:.0f} ms)")
 PY

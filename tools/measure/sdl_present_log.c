@@ -1,0 +1,63 @@
+/* Measurement only, never shipped: loaded with LD_PRELOAD into a program on SDL 1.2, logs the time
+ * of every picture update it presents (SDL_Flip, SDL_UpdateRect, SDL_UpdateRects: the whole screen
+ * or some rectangles of it) as one line of CLOCK_MONOTONIC_RAW milliseconds in the file named by
+ * PRESENT_LOG, then passes the call on. tools/measure-frames.sh counts a peer game's frames with
+ * it. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+typedef struct SDL_Surface SDL_Surface;
+typedef struct SDL_Rect SDL_Rect;
+
+static int log_fd = -2;
+
+static void note_present(void) {
+    if (log_fd == -2) {
+        const char* name = getenv("PRESENT_LOG");
+        log_fd = name != NULL ? open(name, O_WRONLY | O_CREAT | O_APPEND, 0644) : -1;
+    }
+    if (log_fd < 0) {
+        return;
+    }
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+    char line[32];
+    int length = snprintf(line, sizeof line, "%.3f\n", now.tv_sec * 1000.0 + now.tv_nsec / 1e6);
+    if (write(log_fd, line, (size_t)length) < 0) {
+        log_fd = -1;
+    }
+}
+
+int SDL_Flip(SDL_Surface* screen) {
+    static int (*next)(SDL_Surface*) = NULL;
+    if (next == NULL) {
+        next = (int (*)(SDL_Surface*))dlsym(RTLD_NEXT, "SDL_Flip");
+    }
+    note_present();
+    return next(screen);
+}
+
+void SDL_UpdateRect(SDL_Surface* screen, int x, int y, unsigned w, unsigned h) {
+    static void (*next)(SDL_Surface*, int, int, unsigned, unsigned) = NULL;
+    if (next == NULL) {
+        next = (void (*)(SDL_Surface*, int, int, unsigned, unsigned))dlsym(RTLD_NEXT,
+                                                                            "SDL_UpdateRect");
+    }
+    note_present();
+    next(screen, x, y, w, h);
+}
+
+void SDL_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects) {
+    static void (*next)(SDL_Surface*, int, SDL_Rect*) = NULL;
+    if (next == NULL) {
+        next = (void (*)(SDL_Surface*, int, SDL_Rect*))dlsym(RTLD_NEXT, "SDL_UpdateRects");
+    }
+    note_present();
+    next(screen, count, rects);
+}
+
