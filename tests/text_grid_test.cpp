@@ -90,27 +90,34 @@ TEST(TextGrid, LeadBytesOfCodePage932StartDoubleByteCharacters) {
     }
 }
 
-// Walks a game text character by character, as the font measurement does.
-std::vector<int32_t> CharacterSizes(const char* text) {
-    std::vector<int32_t> sizes;
-    for (const char* at = text; *at != '\0'; at += sizes.back()) {
-        sizes.push_back(CharacterBytes(static_cast<uint8_t>(*at)));
-    }
-    return sizes;
+std::vector<int32_t> Advances(const char* text, int32_t capacity = 64) {
+    std::vector<int32_t> advances(static_cast<size_t>(capacity), -1);
+    advances.resize(static_cast<size_t>(GridAdvances(text, advances.data(), capacity)));
+    return advances;
 }
 
-TEST(TextGrid, TheGamesTextsSplitIntoTheirCharacters) {
+TEST(TextGrid, EachCharacterOfTheGamesTextsAdvancesByItsCells) {
     // "↑,Space : 回転": the arrow and both kanji are double-byte.
-    EXPECT_EQ(CharacterSizes(TEXT_PAUSE_HELP[2]),
-              (std::vector<int32_t>{2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}));
+    EXPECT_EQ(Advances(TEXT_PAUSE_HELP[2]),
+              (std::vector<int32_t>{16, 8, 8, 8, 8, 8, 8, 8, 8, 8, 16, 16}));
     // "・初級(おばあちゃんのためのモード)": two single-byte parentheses, 16 double-byte
-    // characters.
-    const std::vector<int32_t> easy = CharacterSizes(TEXT_EASY);
+    // characters, 34 bytes in all.
+    const std::vector<int32_t> easy = Advances(TEXT_EASY);
     EXPECT_EQ(easy.size(), 18u);
-    EXPECT_EQ(easy[3], 1);
-    EXPECT_EQ(easy.back(), 1);
+    EXPECT_EQ(easy[3], 8);
+    EXPECT_EQ(easy.back(), 8);
+    int32_t width = 0;
+    for (int32_t advance : easy) {
+        width += advance;
+    }
+    EXPECT_EQ(width, 8 * static_cast<int32_t>(std::strlen(TEXT_EASY)));
     // "RETURN : Start and Stop": all single-byte.
-    EXPECT_EQ(CharacterSizes(TEXT_PAUSE_HELP[0]), std::vector<int32_t>(23, 1));
+    EXPECT_EQ(Advances(TEXT_PAUSE_HELP[0]), std::vector<int32_t>(23, 8));
+    // Half-width katakana are one byte, one cell; a lead byte cut off at the end is one cell.
+    EXPECT_EQ(Advances("\xB1\xB2\x82\xA0\x82"), (std::vector<int32_t>{8, 8, 16, 8}));
+    // No more than the room given.
+    EXPECT_EQ(Advances(TEXT_PAUSE_HELP[0], 5), std::vector<int32_t>(5, 8));
+    EXPECT_TRUE(Advances("").empty());
 }
 
 TEST(TextGrid, ATextsBoxIsEightPixelsAByteAndSixteenHigh) {

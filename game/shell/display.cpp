@@ -267,15 +267,17 @@ void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor,
     wchar_t wide[256];
     const int length = WideFromGameText(text, wide, 256);
     // The box is the grid's, 8 pixels a byte by 16, whatever font draws the glyphs: it is filled
-    // with the background colour and the glyphs are clipped to it.
+    // with the background colour, each glyph starts in its own cells, and all are clipped to it.
     const TextBox box = TextBoxAt(x, y, lstrlenA(text));
     const RECT boxRect = {box.left, box.top, box.right, box.bottom};
+    INT advances[256];
+    const bool onGrid = GridAdvances(text, advances, 256) == length;
     const GameTextFont& font = TextFont();
     SetTextColor(context, textColor);
     SetBkColor(context, backgroundColor);
     HGDIOBJ previousFont = font.font != nullptr ? SelectObject(context, font.font) : nullptr;
     ExtTextOutW(context, x, y + font.glyphTop, ETO_OPAQUE | ETO_CLIPPED, &boxRect, wide,
-                static_cast<UINT>(length), nullptr);
+                static_cast<UINT>(length), onGrid ? advances : nullptr);
     if (previousFont != nullptr) {
         SelectObject(context, previousFont);
     }

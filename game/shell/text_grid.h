@@ -53,6 +53,11 @@ TextFontLayout LayoutForTextFont(TextFontChoice choice);
 // The bytes of the code page 932 character that starts with this byte: 2 for a lead byte.
 int32_t CharacterBytes(uint8_t firstByte);
 
+// The advance of each character of a code page 932 text on the grid, 8 or 16, into `advances`
+// (at most `capacity`); returns the number of characters. Drawn with these advances every glyph
+// starts in its own cells, whatever widths the font would give it.
+int32_t GridAdvances(const char* text, int32_t* advances, int32_t capacity);
+
 // The box of a text of `byteCount` bytes at (x, y), right and bottom exclusive.
 struct TextBox {
     int32_t left;
