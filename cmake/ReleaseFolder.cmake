@@ -5,12 +5,37 @@
 #
 # To ship one more file, add one line to `release_files` (or to `release_targets` for a program).
 
+# The font the game draws its texts in where the system's own Japanese font is missing or off the
+# text grid: IPAGothic from Debian's fonts-ipafont-gothic (tools/install-deps.sh art), shipped
+# unchanged with its licence beside it, as the licence requires. The licence comes from the
+# package's copyright file.
+find_file(KERIMO_TEXT_FONT ipag.ttf
+    PATHS /usr/share/fonts/opentype/ipafont-gothic /usr/share/fonts/truetype/ipafont-gothic
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_file(KERIMO_TEXT_FONT_COPYRIGHT copyright PATHS /usr/share/doc/fonts-ipafont-gothic
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT KERIMO_TEXT_FONT OR NOT KERIMO_TEXT_FONT_COPYRIGHT)
+    message(FATAL_ERROR "ipag.ttf and its copyright file not found: install fonts-ipafont-gothic "
+                        "(tools/install-deps.sh art)")
+endif()
+set(font_license ${CMAKE_BINARY_DIR}/packaging/IPA_Font_License_Agreement_v1.0.txt)
+add_custom_command(
+    OUTPUT ${font_license}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND ${KERIMO_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/font_license.py
+            ${KERIMO_TEXT_FONT_COPYRIGHT} ${font_license}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/font_license.py ${KERIMO_TEXT_FONT_COPYRIGHT}
+    COMMENT "The shipped font's licence"
+    VERBATIM)
+
 set(release_files
     ${KERIMO_ASSET_DIR}/music1.mid
     ${KERIMO_ASSET_DIR}/music2.mid
     ${KERIMO_ASSET_DIR}/Clap.wav
     ${KERIMO_HELP_HLP}
-    ${KERIMO_HELP_HTML})
+    ${KERIMO_HELP_HTML}
+    ${KERIMO_TEXT_FONT}
+    ${font_license})
 # Targets that write their file into ${KERIMO_RELEASE_DIR} themselves, or make the files above.
 set(release_targets toburo pelbo kbgm32 sound manual)
 

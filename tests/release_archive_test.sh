@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows release archive: tools/make-release.sh builds it, and it must hold exactly the
-# player's folder: the programs (real PE files), the music, the clap, the manual, the read-me and
+# player's folder: the programs (real PE files), the music, the clap, the manual, the font of the
+# texts (a TrueType file) with its licence, the read-me and
 # three ranking files of ten empty rows (590 bytes, each the stored form of a zero byte). A second
 # case packs a copy of the release folder where a player has played (ranking files with results, a
 # name file): none of that may reach the archive.
@@ -23,7 +24,8 @@ check() {
 import sys, zipfile
 
 WANTED = {"pelbo.exe", "toburo.exe", "KBGM32.dll", "music1.mid", "music2.mid", "Clap.wav",
-          "zyou.pod", "tyuu.pod", "syo.pod", "ケリモⅡ.HLP", "ケリモⅡ.html", "README.txt"}
+          "zyou.pod", "tyuu.pod", "syo.pod", "ケリモⅡ.HLP", "ケリモⅡ.html", "README.txt",
+          "ipag.ttf", "IPA_Font_License_Agreement_v1.0.txt"}
 problems = []
 with zipfile.ZipFile(sys.argv[1]) as z:
     names = z.namelist()
@@ -46,6 +48,16 @@ with zipfile.ZipFile(sys.argv[1]) as z:
             problems.append(f"{base} is not a MIDI file")
         if base == "README.txt" and "pelbo.exe" not in data.decode("utf-8-sig", "replace"):
             problems.append("README.txt does not say to run pelbo.exe")
+        if base == "README.txt" and "ipag.ttf" not in data.decode("utf-8-sig", "replace"):
+            problems.append("README.txt does not name the font ipag.ttf")
+        if base == "ipag.ttf" and (data[:4] != b"\0\1\0\0" or
+                                   "IPAGothic".encode("utf-16-be") not in data):
+            problems.append("ipag.ttf is not the TrueType font IPAGothic")
+        if base.startswith("IPA_Font_License") and not all(
+                part in data.decode("utf-8-sig", "replace") for part in
+                ("IPAフォントライセンスv1.0", "IPA Font License Agreement v1.0",
+                 "must attach a copy of this Agreement")):
+            problems.append(f"{base} is not the whole IPA Font License Agreement v1.0")
 for p in problems:
     print("  " + p)
 sys.exit(1 if problems else 0)

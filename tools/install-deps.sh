@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, skipping what is already there.
-# Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound, windows
+# Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound, windows, otherfonts
 set -euo pipefail
 
 packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3
@@ -14,6 +14,10 @@ packages_sound=(timidity fluid-soundfont-gm sox)
 # game when its frames and processor share are measured (tools/measure-frames.sh).
 packages_windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine
     xvfb xdotool imagemagick locales fonts-noto-cjk fonts-wine ltris)
+# For the tests only: common Japanese fonts that are not the game's own. With them the system's
+# first Japanese match is another font than the one the game ships, and the game must look the
+# same all the same.
+packages_otherfonts=(fonts-vlgothic fonts-unifont)
 
 wanted=()
 for group in "${@:-host}"; do

@@ -3,7 +3,8 @@
 
 Usage: tools/release_archive.py RELEASE_FOLDER MAKE_RANK_FILES README ARCHIVE
 
-The programs, the music library, the music, the clap and the manual come from the release folder.
+The programs, the music library, the music, the clap, the manual and the font of the texts with its
+licence come from the release folder.
 The three ranking files never do: the release folder is where the run command plays, so its ranking
 files may hold a player's results. The archive gets fresh ones, ten empty rows each, made by
 make_rank_files in an empty folder. The read-me is stored with Windows line ends and a byte-order
@@ -17,7 +18,8 @@ import zipfile
 
 FOLDER = "kerimo2"
 FROM_RELEASE = ["pelbo.exe", "toburo.exe", "KBGM32.dll", "music1.mid", "music2.mid",
-                "Clap.wav", "ケリモⅡ.HLP", "ケリモⅡ.html"]
+                "Clap.wav", "ケリモⅡ.HLP", "ケリモⅡ.html", "ipag.ttf",
+                "IPA_Font_License_Agreement_v1.0.txt"]
 RANK_FILES = ["zyou.pod", "tyuu.pod", "syo.pod"]
 README_NAME = "README.txt"
 

@@ -25,7 +25,7 @@ cmake --build --preset windows
 
 export WINEPREFIX="$PWD/build/windows/wine-prefix"
 export WINEARCH=win64 WINEDEBUG=-all
-if [ ! -f "$WINEPREFIX/.kerimo2-ready" ]; then
+if [ ! -f "$WINEPREFIX/.kerimo2-ready-2" ]; then
     echo "Preparing the Wine prefix in $WINEPREFIX (once, about half a minute)"
 fi
 tools/wine-prefix.sh "$WINEPREFIX"

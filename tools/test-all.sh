@@ -17,7 +17,8 @@ echo "== native tests"
 ctest --preset host
 
 echo "== Windows programs (cross build)"
-tools/install-deps.sh windows
+# With Japanese fonts besides the game's own, as many machines have: the pictures must not change.
+tools/install-deps.sh windows otherfonts
 tools/japanese-locale.sh
 cmake --preset windows
 cmake --build --preset windows

@@ -7,6 +7,8 @@
 #include "../scenes/screen_texts.h"
 #include "frame_timing.h"
 #include "shell_globals.h"
+#include "text_font.h"
+#include "text_grid.h"
 #include "tile_atlas.h"
 
 LPDIRECTDRAW directDraw = nullptr;
@@ -28,26 +30,6 @@ constexpr int TILE = 40;
 constexpr int DRAW_TRIES = 4;
 
 bool displayAborted = false;
-
-// Texts are drawn in a font like the Japanese system font (16 pixels high, 8 per half-width
-// character) that can show Japanese whatever the system's language is.
-HFONT textFont = nullptr;
-
-HFONT TextFont() {
-    if (textFont == nullptr) {
-        LOGFONTW font = {};
-        font.lfHeight = 16;
-        font.lfWeight = FW_NORMAL;
-        font.lfCharSet = SHIFTJIS_CHARSET;
-        font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-        font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-        font.lfQuality = NONANTIALIASED_QUALITY;
-        font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-        lstrcpyW(font.lfFaceName, L"MS Gothic");
-        textFont = CreateFontIndirectW(&font);
-    }
-    return textFont;
-}
 
 void ReleaseSurface(LPDIRECTDRAWSURFACE& surface) {
     if (surface != nullptr) {
@@ -137,6 +119,7 @@ int InitDisplay(HWND window) {
                            reinterpret_cast<SurfaceHandle>(spriteSurface), "FHSPRITE") == 0) {
         return AbortDisplay(reinterpret_cast<WindowHandle>(window));
     }
+    TextFont();  // chosen now, before the first frame, by measuring the fonts at hand
     return 1;
 }
 
@@ -287,11 +270,21 @@ void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor,
     }
     wchar_t wide[256];
     const int length = WideFromGameText(text, wide, 256);
+    // The box is the grid's, 8 pixels a byte by 16, whatever font draws the glyphs: it is filled
+    // with the background colour, each glyph starts in its own cells, and all are clipped to it.
+    const TextBox box = TextBoxAt(x, y, lstrlenA(text));
+    const RECT boxRect = {box.left, box.top, box.right, box.bottom};
+    INT advances[256];
+    const bool onGrid = GridAdvances(text, advances, 256) == length;
+    const GameTextFont& font = TextFont();
     SetTextColor(context, textColor);
     SetBkColor(context, backgroundColor);
-    HGDIOBJ previousFont = SelectObject(context, TextFont());
-    TextOutW(context, x, y, wide, length);
-    SelectObject(context, previousFont);
+    HGDIOBJ previousFont = font.font != nullptr ? SelectObject(context, font.font) : nullptr;
+    ExtTextOutW(context, x, y + font.glyphTop, ETO_OPAQUE | ETO_CLIPPED, &boxRect, wide,
+                static_cast<UINT>(length), onGrid ? advances : nullptr);
+    if (previousFont != nullptr) {
+        SelectObject(context, previousFont);
+    }
     backBuffer->ReleaseDC(context);
 }
 

@@ -148,6 +148,11 @@ mark start_game
 ws_key "$game" Return
 check "RETURN starts a paused game of 初級 showing the key help" \
     poll 5 08-play-paused play "$(png 08-play-paused)" "$assets" 2 paused "$(json 08-play-paused)"
+# Measured against the grid, 8 pixels a byte and 16 high, whatever font the machine has.
+check "the key help stands in its white box from x 120 to x 303" screen grid \
+    "$(png 08-play-paused)" "$assets" bfune.bmp 120 230 "RETURN : Start and Stop" black white
+check "the score 0 stands right-aligned on x 450" screen grid \
+    "$(png 08-play-paused)" "$assets" bfune.bmp 442 130 0 black white
 
 mark unpause
 ws_key "$game" Return

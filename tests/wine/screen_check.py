@@ -26,6 +26,12 @@ wide and 16 high; tiles are 40x40 from the sprite sheet, where black is transpar
         two opening screenshots differ, and only where the balloons rise
   screen_check.py same-texts SHOT_A SHOT_B SCREEN
         the text boxes of SCREEN (opening or paused) are drawn alike in both screenshots
+  screen_check.py grid SHOT ASSETS BACKGROUND X Y TEXT INK PAPER
+        TEXT (as the game has it, in code page 932) drawn at (X, Y) over the picture BACKGROUND
+        stands on the grid: what it changed on the screen lies within its box, 8 pixels a byte
+        wide and 16 high, and reaches every edge of the box where the picture differs from the
+        paper there; every character that is not a blank has ink in its own cells. INK and PAPER
+        are black, white, red or blue
 Exit code 0 when the check holds; 1 with the reasons on standard output when not.
 """
 
@@ -398,6 +404,56 @@ def same_texts(path_a, path_b, screen):
     return check.finish(f"{len(boxes)} text boxes of the {screen} screen drawn alike")
 
 
+COLOUR_NAMES = {"black": BLACK, "white": WHITE, "red": RED, "blue": BLUE}
+
+
+def grid(shot_path, assets_folder, background_name, x, y, text, ink_name, paper_name):
+    check = Check()
+    shot = load(shot_path)
+    background = Assets(assets_folder).background(background_name)
+    ink, paper = COLOUR_NAMES[ink_name], COLOUR_NAMES[paper_name]
+    encoded = text.encode("cp932")
+    box = text_box(x, y, len(encoded))
+    # What the text changed on the screen, looked for a cell's width left and right of its box
+    # and 3 pixels above and below (the key help's lines are 4 pixels apart).
+    window = (max(0, box[0] - 8), max(0, box[1] - 3), min(WIDTH, box[2] + 8),
+              min(HEIGHT, box[3] + 3))
+    changed = ImageChops.difference(shot.crop(window), background.crop(window)).convert(
+        "L").point(lambda v: 255 if v > TOLERANCE else 0).getbbox()
+    if changed is None:
+        check.fail(f"nothing drawn around the box {box}")
+        return check.finish("")
+    drawn = (changed[0] + window[0], changed[1] + window[1], changed[2] + window[0],
+             changed[3] + window[1])
+    shown = f"x {drawn[0]}..{drawn[2] - 1}, y {drawn[1]}..{drawn[3] - 1}"
+    wanted = f"x {box[0]}..{box[2] - 1}, y {box[1]}..{box[3] - 1}"
+    if not (box[0] <= drawn[0] and box[1] <= drawn[1] and drawn[2] <= box[2]
+            and drawn[3] <= box[3]):
+        check.fail(f"{text!r}: drawn over {shown}, beyond its box {wanted}")
+    # Each edge of the box must be reached where the picture under that edge is not the paper.
+    edges = {"left": ((box[0], box[1], box[0] + 1, box[3]), drawn[0] == box[0]),
+             "right": ((box[2] - 1, box[1], box[2], box[3]), drawn[2] == box[2]),
+             "top": ((box[0], box[1], box[2], box[1] + 1), drawn[1] == box[1]),
+             "bottom": ((box[0], box[3] - 1, box[2], box[3]), drawn[3] == box[3])}
+    measured = []
+    for name, (edge, reached) in edges.items():
+        if all(near(colour, paper) for colour in colours(background, edge)):
+            continue  # paper on paper: this edge cannot be seen
+        measured.append(name)
+        if not reached:
+            check.fail(f"{text!r}: drawn over {shown}; its box {wanted} ends short on the {name}")
+    column = box[0]
+    for character in text:
+        width = 8 * len(character.encode("cp932"))
+        cell = (column, box[1], column + width, box[3])
+        inked = sum(n for colour, n in colours(shot, cell).items() if near(colour, ink))
+        if not character.isspace() and inked == 0:
+            check.fail(f"{text!r}: no ink in the cell {cell} of {character!r}: off the grid")
+        column += width
+    edges_seen = ", ".join(measured) or "no edge visible"
+    return check.finish(f"{text!r} drawn over {shown} (box {wanted}; {edges_seen} measured)")
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__)
@@ -412,6 +468,8 @@ def main(argv):
         return balloons(*args)
     if command == "same-texts" and len(args) == 3:
         return same_texts(*args)
+    if command == "grid" and len(args) == 8:
+        return grid(args[0], args[1], args[2], int(args[3]), int(args[4]), *args[5:])
     print(__doc__)
     return 2
 

@@ -1,0 +1,59 @@
+#include "text_grid.h"
+
+#include <algorithm>
+
+void RecordCharacterWidth(FontMeasurement& font, int32_t byteCount, int32_t width) {
+    if (byteCount == 2) {
+        font.narrowestDoubleByte = std::min(font.narrowestDoubleByte, width);
+        font.widestDoubleByte = std::max(font.widestDoubleByte, width);
+    } else {
+        font.narrowestSingleByte = std::min(font.narrowestSingleByte, width);
+        font.widestSingleByte = std::max(font.widestSingleByte, width);
+    }
+}
+
+bool FitsTextGrid(const FontMeasurement& font) {
+    return font.cellHeight == TEXT_BOX_HEIGHT && font.emHeight == TEXT_BOX_HEIGHT &&
+           font.narrowestSingleByte == SINGLE_BYTE_WIDTH &&
+           font.widestSingleByte == SINGLE_BYTE_WIDTH &&
+           font.narrowestDoubleByte == DOUBLE_BYTE_WIDTH &&
+           font.widestDoubleByte == DOUBLE_BYTE_WIDTH;
+}
+
+TextFontChoice ChooseTextFont(const FontMeasurement& systemFont, bool shippedFontLoaded) {
+    if (!FitsTextGrid(systemFont) && shippedFontLoaded) {
+        return TextFontChoice::SHIPPED;
+    }
+    return TextFontChoice::FROM_SYSTEM;
+}
+
+TextFontLayout LayoutForTextFont(TextFontChoice choice) {
+    if (choice == TextFontChoice::SHIPPED) {
+        // IPAGothic at a 15-pixel em, its cell one pixel above the box, covers the grid's
+        // glyphs pixel for pixel.
+        return {-15, -1};
+    }
+    return {TEXT_BOX_HEIGHT, 0};
+}
+
+int32_t CharacterBytes(uint8_t firstByte) {
+    const bool lead = (firstByte >= 0x81 && firstByte <= 0x9F) || firstByte >= 0xE0;
+    return lead && firstByte <= 0xFC ? 2 : 1;
+}
+
+int32_t GridAdvances(const char* text, int32_t* advances, int32_t capacity) {
+    int32_t count = 0;
+    for (const char* at = text; *at != '\0' && count < capacity; ++count) {
+        int32_t bytes = CharacterBytes(static_cast<uint8_t>(*at));
+        if (bytes == 2 && at[1] == '\0') {
+            bytes = 1;  // a lead byte cut off at the end stands for itself
+        }
+        advances[count] = SINGLE_BYTE_WIDTH * bytes;
+        at += bytes;
+    }
+    return count;
+}
+
+TextBox TextBoxAt(int32_t x, int32_t y, int32_t byteCount) {
+    return {x, y, x + SINGLE_BYTE_WIDTH * byteCount, y + TEXT_BOX_HEIGHT};
+}
