@@ -19,7 +19,7 @@ const wchar_t* const HELP_PAGE = L"ケリモⅡ.html";
 const wchar_t* const CAPTION = L"ケリモⅡ";
 const wchar_t* const NAME_NOT_STORED =
     L"名前をファイル「krm.ini」に保存できませんでした。\n"
-    L"フォルダーが書き込み禁止か、ディスクがいっぱいになっていないか確かめてください。\n"
+    L"ファイルかフォルダーが書き込み禁止か、ディスクがいっぱいになっていないか確かめてください。\n"
     L"ゲームは起動しませんでした。";
 
 // ShellExecute reports success with a value above 32.

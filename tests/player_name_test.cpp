@@ -150,8 +150,17 @@ TEST_F(NameFile, AStoredNameComesBackWholeToBothPrograms) {
 }
 
 TEST_F(NameFile, TheLauncherLearnsWhenTheNameCannotBeStored) {
-    // A folder in the name file's place cannot be written, not even by an administrator, so
-    // Start can refuse to start the game with a stale name.
+    // Then Start can refuse to start the game with a stale name. A folder in the name file's
+    // place cannot be written by anyone; a read-only file is kept as it is even when the open
+    // would be let through (as for root, or Wine run by root).
     ASSERT_EQ(mkdir("krm.ini", 0755), 0);
     EXPECT_FALSE(StorePlayerName("Alice"));
+    ASSERT_EQ(rmdir("krm.ini"), 0);
+
+    const std::vector<uint8_t> old = Bytes("an older, longer name file of 40 bytes.");
+    WriteFileBytes("krm.ini", old);
+    MakeReadOnly("krm.ini");
+    EXPECT_FALSE(StorePlayerName("Alice"));
+    EXPECT_EQ(ReadFileBytes("krm.ini"), old);
+    EXPECT_EQ(folder.Listing(), "krm.ini");
 }

@@ -14,6 +14,7 @@
 #include "recording_platform.h"
 #include "scenes/game_context.h"
 #include "scenes/game_files_posix.h"
+#include "scenes/opening_scene.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/virtual_keys.h"
 #include "scratch_folder.h"
@@ -69,13 +70,24 @@ class RankingArrival : public ::testing::Test {
         gameContext = GameContext{};
     }
 
-    // Arrives as at game over: the result is handed on, then the scene is switched to.
+    // Arrives as at game over: the play scene hands on its result and switches here.
     void Arrive(int32_t score, int32_t popped) {
+        gameContext.currentScene = &play;
         SetLastResult(score, popped);
         ClearRecording();
         before = std::time(nullptr);
         SwitchScene(SCENE_RANKING);
         after = std::time(nullptr);
+    }
+
+    // Arrives by F1 from the opening screen, which has cleared the last result on its way in.
+    void VisitByF1() {
+        SwitchScene(SCENE_OPENING);
+        ClearRecording();
+        before = std::time(nullptr);
+        opening.OnKeyDown(FakeWindow(), KEY_F1);
+        after = std::time(nullptr);
+        ASSERT_EQ(gameContext.currentScene, &ranking);
     }
 
     // One frame, as text: a line per row, "row 3 red: N | <date> | 850 | 12". Anything drawn out
@@ -154,7 +166,7 @@ class RankingArrival : public ::testing::Test {
     }
 
     ScratchFolder folder;
-    Scene opening;
+    OpeningScene opening;
     Scene play;
     RankingScene ranking;
     std::time_t before = 0;
@@ -181,7 +193,7 @@ TEST_F(RankingArrival, AQualifyingResultTakesItsPlace) {
         EXPECT_EQ(NamesShown(), c.names);
         EXPECT_EQ(CountRecorded(PlatformCall::Clap), 0u);
         // The file holds what is shown, all in white at the next visit.
-        Arrive(0, 0);
+        VisitByF1();
         std::string white;
         for (const char* ch = c.names; *ch != '\0'; ++ch) {
             white += *ch == '[' || *ch == ']' ? "" : std::string(1, *ch);
@@ -234,6 +246,64 @@ TEST_F(RankingArrival, ZeroNeverEnters) {
     EXPECT_EQ(ReadFileBytes("tyuu.pod"), StoredRankFile(RowsOfScores({"30"})));
 }
 
+TEST_F(RankingArrival, OnlyAGameThatEndedEntersARowWhateverTheTableHolds) {
+    // An edited or damaged file can hold rows below 0, which the opening's cleared 0 points
+    // would beat: a visit without a game must still enter nothing, however often it comes.
+    const std::vector<std::string> scores = {"900", "800", "-5", "-5", "-5",
+                                             "-5",  "-5",  "-5", "-5", "-2147483648"};
+    enum class Route { F1, FromOpeningWithAResultLeft, GameOver };
+    struct Case {
+        const char* what;
+        Route route;
+        int32_t score;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"F1 from the opening", Route::F1, 0, "A B C D E F G H I J"},
+        {"from the opening, a result left over", Route::FromOpeningWithAResultLeft, 850,
+         "A B C D E F G H I J"},
+        // A game that ended keeps the rules: it beats the rows below its score, ties go below.
+        {"a game that ended with 0 points", Route::GameOver, 0, "A B [N] C D E F G H I"},
+        {"a game that ended with 850 points", Route::GameOver, 850, "A [N] B C D E F G H I"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const std::vector<uint8_t> stored = StoredRankFile(RowsOfScores(scores));
+        WriteFileBytes("tyuu.pod", stored);
+        WriteFileBytes("krm.ini", NameFile("N"));
+        // The hostile player's five visits in a row.
+        const int visits = c.route == Route::GameOver ? 1 : 5;
+        for (int visit = 0; visit < visits; ++visit) {
+            switch (c.route) {
+                case Route::F1:
+                    VisitByF1();
+                    break;
+                case Route::FromOpeningWithAResultLeft:
+                    gameContext.currentScene = &opening;
+                    SetLastResult(c.score, 7);
+                    SwitchScene(SCENE_RANKING);
+                    break;
+                case Route::GameOver:
+                    Arrive(c.score, 7);
+                    break;
+            }
+            EXPECT_EQ(NamesShown(), c.names);
+            EXPECT_EQ(CountRecorded(PlatformCall::Clap), 0u);
+        }
+        if (c.route == Route::GameOver) {
+            // The new row is in the file: the next visit shows it in white.
+            VisitByF1();
+            std::string white = c.names;
+            white.erase(white.find('['), 1);
+            white.erase(white.find(']'), 1);
+            EXPECT_EQ(NamesShown(), white);
+        } else {
+            EXPECT_EQ(ReadFileBytes("tyuu.pod"), stored);  // written back, byte for byte
+        }
+    }
+}
+
 TEST_F(RankingArrival, AVisitByF1WritesTheFileBackUnchanged) {
     // Odd bytes everywhere (after NULs, no NULs at all, double-byte text) must survive.
     std::vector<uint8_t> stored(590);
@@ -241,12 +311,12 @@ TEST_F(RankingArrival, AVisitByF1WritesTheFileBackUnchanged) {
         stored[i] = static_cast<uint8_t>(i * 13 + 5);
     }
     WriteFileBytes("tyuu.pod", stored);
-    Arrive(0, 0);  // the opening screen clears the result before F1
+    VisitByF1();
     EXPECT_EQ(ReadFileBytes("tyuu.pod"), stored);
     EXPECT_EQ(CountRecorded(PlatformCall::Clap), 0u);
     // Written back, not just left: a short file comes out whole.
     WriteFileBytes("tyuu.pod", std::vector<uint8_t>(stored.begin(), stored.begin() + 100));
-    Arrive(0, 0);
+    VisitByF1();
     std::vector<uint8_t> whole(stored.begin(), stored.begin() + 100);
     whole.resize(590, static_cast<uint8_t>(0 - RANK_TEXT_OFFSET));
     EXPECT_EQ(ReadFileBytes("tyuu.pod"), whole);
@@ -265,7 +335,7 @@ TEST_F(RankingArrival, TheDifficultyChoosesTheFile) {
             WriteFileBytes(FILES[d], stored);
         }
         gameContext.difficulty = difficulty;
-        Arrive(0, 0);
+        VisitByF1();
         const std::string names = NamesShown();
         EXPECT_EQ(names.substr(0, names.find(' ')), std::string("table") + FILES[difficulty]);
         for (int32_t d = 0; d < 3; ++d) {
@@ -299,12 +369,12 @@ TEST_F(RankingArrival, AFileThatCannotBeRewrittenClapsAndKeepsItsContent) {
     struct Case {
         const char* what;
         Fault fault;
-        int32_t score;
+        int32_t score;  // below 0: a visit by F1
         const char* names;
     };
     const Case cases[] = {
         {"read-only, a new row", Fault::ReadOnly, 850, "A [N] B C D E F G H I"},
-        {"read-only, by F1", Fault::ReadOnly, 0, "A B C D E F G H I J"},
+        {"read-only, by F1", Fault::ReadOnly, -1, "A B C D E F G H I J"},
         {"disk full, a new row", Fault::WriteFailsHalfWay, 850, "A [N] B C D E F G H I"},
     };
     for (const Case& c : cases) {
@@ -318,7 +388,11 @@ TEST_F(RankingArrival, AFileThatCannotBeRewrittenClapsAndKeepsItsContent) {
         } else {
             FailFileWritesAfter(300);
         }
-        Arrive(c.score, 12);
+        if (c.score < 0) {
+            VisitByF1();
+        } else {
+            Arrive(c.score, 12);
+        }
         StopFailingFileWrites();
         EXPECT_EQ(CountRecorded(PlatformCall::Clap), 1u);
         EXPECT_EQ(NamesShown(), c.names);  // shown with its new row all the same
@@ -338,13 +412,13 @@ TEST_F(RankingArrival, ReturnReleasesTheTableAndBringsBackTheOpening) {
     EXPECT_EQ(Frame(), "");
     EXPECT_EQ(CountRecorded(PlatformCall::DrawText), 0u);
     // Back by F1: the same rows, all white.
-    Arrive(0, 0);
+    VisitByF1();
     EXPECT_EQ(NamesShown(), "N A - - - - - - - -");
 }
 
 TEST_F(RankingArrival, EscapeReleasesTheTableAndAsksToClose) {
     WriteFileBytes("tyuu.pod", StoredRankFile(RowsOfScores({"900"})));
-    Arrive(0, 0);
+    VisitByF1();
     ClearRecording();
     ranking.OnKeyDown(FakeWindow(), KEY_ESCAPE);
     EXPECT_EQ(CountRecorded(PlatformCall::RequestClose), 1u);

@@ -52,6 +52,7 @@ void SwitchScene(int32_t sceneId) {
         default:
             return;
     }
+    gameContext.previousScene = gameContext.currentScene;
     gameContext.currentScene = target;
     if (target == nullptr) {
         return;

@@ -24,7 +24,10 @@ struct GameContext {
     int32_t lastScore = 0;  // result of the last finished game
     int32_t lastPopped = 0;
     Scene* currentScene = nullptr;  // receives the events and renders; null until the first switch
-    int32_t appActive = 0;          // nonzero while the game is the active application
+    // The scene that the last switch left. The play scene leaves for the ranking only when its
+    // game has ended, so the ranking knows by it whether the last result is one to enter.
+    Scene* previousScene = nullptr;
+    int32_t appActive = 0;  // nonzero while the game is the active application
     WindowHandle mainWindow = nullptr;
     Scene* openingScene = nullptr;
     Scene* playScene = nullptr;

@@ -20,5 +20,5 @@ bool ReadExistingFile(const char* fileName, uint8_t* buffer, size_t capacity, si
 bool ReplaceExistingFile(const char* fileName, const uint8_t* bytes, size_t length);
 
 // Creates the file, or empties it if it exists, and writes the bytes. Returns false when it cannot
-// be created or a write fails.
+// be created or a write fails, and when an existing file is read-only, which then stays untouched.
 bool WriteNewFile(const char* fileName, const uint8_t* bytes, size_t length);

@@ -153,8 +153,15 @@ bool ReplaceExistingFile(const char* fileName, const uint8_t* bytes, size_t leng
 }
 
 bool WriteNewFile(const char* fileName, const uint8_t* bytes, size_t length) {
-    const int fd = open(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    // Not truncated on opening: root may open a read-only file for writing, so the permission is
+    // looked at first, and such a file is left as it is.
+    const int fd = open(fileName, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || (info.st_mode & S_IWUSR) == 0 || ftruncate(fd, 0) != 0) {
+        close(fd);
         return false;
     }
     const bool written = WriteAll(fd, bytes, length);

@@ -27,7 +27,11 @@ void RankingScene::Enter(WindowHandle /*window*/) {
     int32_t score = 0;
     int32_t popped = 0;
     GetLastResult(score, popped);
-    const int32_t place = FindRankPlace(table_, score);
+    // Only a game that has just ended enters its result. A visit by F1 from the opening carries
+    // the opening's cleared 0 points, which would beat a row below 0 in an edited or damaged file.
+    const bool gameEnded =
+        gameContext.previousScene != nullptr && gameContext.previousScene == gameContext.playScene;
+    const int32_t place = gameEnded ? FindRankPlace(table_, score) : RANK_ROWS;
     if (place < RANK_ROWS) {
         char name[NAME_FIELD_SIZE];
         if (!ReadPlayerName(name)) {

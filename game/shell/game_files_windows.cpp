@@ -95,11 +95,20 @@ bool ReplaceExistingFile(const char* fileName, const uint8_t* bytes, size_t leng
 }
 
 bool WriteNewFile(const char* fileName, const uint8_t* bytes, size_t length) {
-    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    // Opened without truncating, so that the read-only attribute can be asked before anything
+    // changes: Windows refuses the open already, Wine run by root lets it through.
+    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    const bool written = WriteAll(file, bytes, length);
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(file, &information) == 0 ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        CloseHandle(file);
+        return false;
+    }
+    // The new bytes, then the end of the file right after them: a longer old file is cut.
+    const bool written = WriteAll(file, bytes, length) && SetEndOfFile(file) != 0;
     return CloseHandle(file) != 0 && written;
 }

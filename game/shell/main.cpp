@@ -6,6 +6,7 @@
 #include "display.h"
 #include "frame_timing.h"
 #include "shell_globals.h"
+#include "single_instance.h"
 #include "window_procedure.h"
 
 namespace {
@@ -30,6 +31,9 @@ void FreeMusic() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int showCommand) {
+    if (HandOverToRunningGame()) {
+        return 0;
+    }
     KBGMOpen(10, -1);
     KBGMLoadFile(&openingMusic, "music2.mid");
     KBGMLoadFile(&playMusic, "music1.mid");

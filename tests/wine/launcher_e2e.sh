@@ -17,10 +17,12 @@ fi
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "$1" && pwd)"
 release="$build/release"
+assets="$build/assets"
 out="$build/launcher_e2e"
-for needed in pelbo.exe toburo.exe KBGM32.dll "ケリモⅡ.HLP" "ケリモⅡ.html"; do
-    if [ ! -f "$release/$needed" ]; then
-        echo "launcher e2e: $release/$needed is missing; build the windows preset first" >&2
+taskbar_click="$build/tests/wine/taskbar_click.exe"
+for needed in "$release"/{pelbo.exe,toburo.exe,KBGM32.dll,ケリモⅡ.HLP,ケリモⅡ.html} "$taskbar_click"; do
+    if [ ! -f "$needed" ]; then
+        echo "launcher e2e: $needed is missing; build the windows preset first" >&2
         exit 2
     fi
 done
@@ -99,6 +101,19 @@ game_runs_and_closes() {
 no_game_within() {
     sleep "$1"
     [ "$(ws_count_windows "$GAME")" -eq 0 ] && echo "no game window after $1 s"
+}
+games() { ws_pids 'toburo\.exe' | wc -l; }
+one_game() {
+    local processes windows
+    processes="$(games)"
+    windows="$(ws_count_windows "$GAME")"
+    echo "$processes toburo.exe, $windows game window(s)"
+    [ "$processes" -eq 1 ] && [ "$windows" -eq 1 ]
+}
+# The game's opening screen fills the display, so the game is neither hidden nor minimised.
+game_shown() {
+    ws_poll 15 "$out/$1.png" /usr/bin/python3 "$here/screen_check.py" opening "$out/$1.png" \
+        "$assets" 1
 }
 
 echo "-- first start without a name file"
@@ -192,25 +207,77 @@ check "the Japanese name comes back at the next start" expect_name "$(hex_of "$N
 check "and the game starts" game_runs_and_closes
 stop_launcher
 
-echo "-- the name file cannot be written"
-# A folder in the name file's place: no one can write the file, not even as administrator.
-rm -f "$run/krm.ini"
-mkdir "$run/krm.ini"
+echo "-- one game at a time"
 start_launcher ja_JP.UTF-8 || fail "dialog opens"
-ws_key "$dialog" space
-sleep 2
-ws_shot "$out/cannot_store_ja.png"
-if [ "$(ws_count_windows "$DIALOG")" -ge 2 ]; then
-    pass "Start tells the player that the name cannot be stored" "a second window titled $DIALOG"
-else
-    fail "Start tells the player that the name cannot be stored"
-fi
-check "and does not start the game" no_game_within 4
-for id in $(ws_windows "$DIALOG"); do
-    [ "$id" != "$dialog" ] && ws_key "$id" Return
+# How many copies run at once, sampled while ten Starts 40 ms apart race each other.
+echo 0 >"$out/peak_games"
+(
+    peak=0 end=$((SECONDS + 12))
+    while [ $SECONDS -lt $end ]; do
+        n="$(games)"
+        [ "$n" -gt "$peak" ] && peak=$n && echo "$peak" >"$out/peak_games"
+        sleep 0.05
+    done
+) &
+sampler=$!
+WS_EXTRA_PIDS+=("$sampler")
+xdotool windowfocus "$dialog"
+xdotool key --delay 40 Return Return Return Return Return Return Return Return Return Return
+wait "$sampler"
+check "the Starts raced: several copies ran at once" test "$(cat "$out/peak_games")" -ge 2
+check "ten quick Starts leave exactly one game" one_game
+check "and it is shown, not minimised" game_shown one_game_after_ten_starts
+# The player clicks the launcher's taskbar button: the full-screen game gives way and is
+# minimised. Start then brings it back instead of starting a second one.
+check "the launcher comes to the front" env LANG=ja_JP.UTF-8 wine "$taskbar_click" "$DIALOG"
+deadline=$((SECONDS + 15))
+while [ -n "$(ws_window "$GAME" 640 480)" ] && [ $SECONDS -lt $deadline ]; do
+    sleep 0.2
 done
+ws_shot "$out/game_given_way.png"
+check "and the game gives way" test -z "$(ws_window "$GAME" 640 480)"
+ws_key "$dialog" Return
+check "Start while the game is minimised brings it back to the front" game_shown game_brought_back
+check "still one game" one_game
+# A start of the game itself ends at once with exit code 0 and writes no file.
+touch "$out/before_second_start"
+ws_start second_game "$run" toburo.exe LANG=ja_JP.UTF-8
+ws_wait_exit 15
+check "a second game program ends with exit code 0" test "$WS_STATUS" = 0
+check "and writes nothing" test -z "$(find "$run" -newer "$out/before_second_start")"
+check "the one game closes as usual" game_runs_and_closes
 stop_launcher
-rmdir "$run/krm.ini"
+
+# A folder in the name file's place cannot be written by anyone. A read-only file could be opened
+# for writing under Wine run by root, yet it must be kept all the same; its 40 bytes differ from
+# the 17 that Start would write.
+for blocker in folder read-only; do
+    echo "-- the name file cannot be written: $blocker"
+    rm -rf "$run/krm.ini"
+    if [ "$blocker" = folder ]; then
+        mkdir "$run/krm.ini"
+    else
+        printf 'an older, longer name file of 40 bytes.' >"$run/krm.ini"
+        chmod a-w "$run/krm.ini"
+    fi
+    kept="$(name_file)"
+    start_launcher ja_JP.UTF-8 || fail "dialog opens"
+    ws_key "$dialog" space
+    sleep 2
+    ws_shot "$out/cannot_store_${blocker}_ja.png"
+    if [ "$(ws_count_windows "$DIALOG")" -ge 2 ]; then
+        pass "Start tells the player that the name cannot be stored" "a second window titled $DIALOG"
+    else
+        fail "Start tells the player that the name cannot be stored"
+    fi
+    check "and does not start the game" no_game_within 4
+    check "the $blocker name file is kept" test "$(name_file)" = "$kept"
+    for id in $(ws_windows "$DIALOG"); do
+        [ "$id" != "$dialog" ] && ws_key "$id" Return
+    done
+    stop_launcher
+done
+rm -rf "$run/krm.ini"
 
 echo "-- the dialog under an English locale"
 start_launcher C.UTF-8 || fail "dialog opens under C.UTF-8"

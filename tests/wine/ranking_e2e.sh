@@ -8,7 +8,8 @@
 #   1. a game of 上級 played to its end with a name in "krm.ini" enters row 0 in red with that
 #      name, today's date, the score and the count; the file holds it and the old rows moved down
 #   2. F1 from the opening shows the table of 中級 (the difficulty before any game) in white and
-#      writes the file back byte for byte, and no sound plays
+#      writes the file back byte for byte, entering nothing above its row below 0, and no sound
+#      plays
 #   3. a read-only ranking file makes the clap play and keeps its content
 #   4. with no name file a qualifying result is not entered and the file is not changed
 #
@@ -242,8 +243,9 @@ EOF
 japanese=(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
 # Every row scores -1 in its text, so any result of 0 or more enters row 0.
 minus_one_rows='[["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""]]'
-# A table with texts in every column, a 16-byte name and a 9-digit score among them.
-full_rows='[["ABCDEFGHIJKLMNOP","Mon Jan 05 07:08:09 2026","123456789","12345"],["Tester","Tue Feb 10 10:00:00 2026","4200","77"],["","Wed Mar 11 11:11:11 2026","0","0"]]'
+# A table with texts in every column, a 16-byte name and a 9-digit score among them, and a row
+# below 0 (an edited file) that the 0 points of a visit without a game would beat.
+full_rows='[["ABCDEFGHIJKLMNOP","Mon Jan 05 07:08:09 2026","123456789","12345"],["Tester","Tue Feb 10 10:00:00 2026","4200","77"],["","Wed Mar 11 11:11:11 2026","0","0"],["Minus","Thu Apr 02 02:02:02 2026","-5","1"]]'
 
 # opening_shows SECONDS NAME SELECTED: screenshots NAME until the opening screen shows.
 opening_shows() {

@@ -19,6 +19,8 @@
 #   ws_wait_exit SECONDS     waits for the program of WS_PID and sets WS_STATUS to its exit
 #                            code, or to "timeout" (then it is ended)
 #   ws_crashed NAME          whether the program of that name crashed (Wine's report in its log)
+#   ws_pids PATTERN          the Unix process ids of programs matching PATTERN (pgrep -f) in this
+#                            session's prefix, one a line
 
 ws_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 ws_tools="$(cd "$ws_here/../../tools" && pwd)"
@@ -196,4 +198,14 @@ ws_wait_exit() {
 
 ws_crashed() {
     grep -q "^wine: Unhandled" "$WS_WORK/$1.log" 2>/dev/null
+}
+
+# Other sessions may run the same programs at the same time: only this prefix's count.
+ws_pids() {
+    local pid
+    for pid in $(pgrep -f "$1"); do
+        # A process may end between pgrep and here: then it does not count.
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+            echo "$pid"
+    done
 }
