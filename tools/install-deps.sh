@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034  # the package lists are read by name, packages_<group>
 # Installs the Debian packages the build and the tests need, skipping what is already there.
 # Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound, windows, otherfonts
 set -euo pipefail
 
 packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3
-    clang libclang-rt-14-dev)  # clang with libFuzzer: fuzzing of the ranking and name files
+    clang libclang-rt-14-dev  # clang with libFuzzer: fuzzing of the ranking and name files
+    shellcheck flake8)  # the lint of the shell scripts and the Python files (tools/check-format.sh)
 # Pictures: drawn as SVG and code, rasterised and converted with Debian's tools.
 packages_art=(librsvg2-bin python3-pil python3-numpy fonts-dejavu-core fonts-ipafont-gothic)
 # Sounds: synthesised and compiled by our own code; timidity renders the music for previews.

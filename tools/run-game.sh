@@ -39,6 +39,7 @@ if [ -e /dev/snd/seq ] && command -v timidity >/dev/null &&
     synth_pid=$!
     sleep 1
 fi
+# shellcheck disable=SC2317  # run by the trap below
 stop_synth() {
     if [ -n "$synth_pid" ]; then
         kill "$synth_pid" 2>/dev/null || true

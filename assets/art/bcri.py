@@ -64,7 +64,7 @@ def field():
     return ('<rect x="20" y="20" width="320" height="440" fill="url(#fieldSky)"/>'
             + s.stars(302, 40, (22, 22, 338, 300), colour="#8a90c8", big_share=0.0, dim=(0.2, 0.45))
             + s.skyline(15, 20, 340, 460, (30, 110), (30, 60), "#1d1a44", ["#2a2650"], 0.3,
-                         masts=False)
+                        masts=False)
             + play_frame.field_grid("#2c2c5e"))
 
 

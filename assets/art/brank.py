@@ -62,7 +62,8 @@ def table():
         if i in MEDALS:
             light, base, dark = MEDALS[i]
             parts.append(f'<circle cx="40" cy="{cy}" r="13" fill="{base}" stroke="{dark}" stroke-width="2"/>'
-                         f'<circle cx="40" cy="{cy}" r="9.5" fill="none" stroke="{light}" stroke-width="1.5"/>'
+                         f'<circle cx="40" cy="{cy}" r="9.5" fill="none" stroke="{light}" '
+                         'stroke-width="1.5"/>'
                          f'<text x="40" y="{cy + 6}" text-anchor="middle" font-family="DejaVu Sans" '
                          f'font-weight="bold" font-size="16" fill="{dark}">{label}</text>')
         else:

@@ -85,8 +85,8 @@ def hue_saturation_value(rgb):
     r, g, b = rgb[..., 0], rgb[..., 1], rgb[..., 2]
     high, low = rgb.max(axis=-1), rgb.min(axis=-1)
     span = np.where(high > low, high - low, 1.0)
-    hue = np.where(high == r, (g - b) / span, np.where(high == g, 2.0 + (b - r) / span,
-                                                          4.0 + (r - g) / span))
+    hue = np.where(high == r, (g - b) / span,
+                   np.where(high == g, 2.0 + (b - r) / span, 4.0 + (r - g) / span))
     hue = np.where(high > low, (hue / 6.0) % 1.0, 0.0)
     saturation = np.where(high > 0, (high - low) / np.where(high > 0, high, 1.0), 0.0)
     return np.stack([hue, saturation, high], axis=-1)

@@ -52,7 +52,8 @@ class SpriteSheetChecks(unittest.TestCase):
         margin[40 + 39, 60] = (200, 200, 200)
         cases.append((margin, "outermost pixels"))
         swapped_colours = self.sheet.copy()
-        swapped_colours[tile(0, 9)], swapped_colours[tile(1, 9)] = self.sheet[tile(1, 9)], self.sheet[tile(0, 9)]
+        swapped_colours[tile(0, 9)], swapped_colours[tile(1, 9)] = (self.sheet[tile(1, 9)],
+                                                                    self.sheet[tile(0, 9)])
         cases.append((swapped_colours, "tile x 0, y 360 should be red"))
         swapped_rows = self.sheet.copy()
         # up-left and left exchanged

@@ -60,23 +60,23 @@ def gradients():
             f'<stop offset="0.45" stop-color="{c["base"]}"/>'
             f'<stop offset="1" stop-color="{c["dark"]}"/></radialGradient>')
     parts.append(
-        f'<linearGradient id="metal" x1="0" y1="0" x2="1" y2="0">'
+        '<linearGradient id="metal" x1="0" y1="0" x2="1" y2="0">'
         '<stop offset="0" stop-color="#8d94a3"/><stop offset="0.45" stop-color="#ffffff"/>'
         '<stop offset="1" stop-color="#a3aab8"/></linearGradient>')
     parts.append(
-        f'<linearGradient id="brass" x1="0" y1="0" x2="1" y2="0">'
+        '<linearGradient id="brass" x1="0" y1="0" x2="1" y2="0">'
         '<stop offset="0" stop-color="#b07a1a"/><stop offset="0.45" stop-color="#ffe08a"/>'
         '<stop offset="1" stop-color="#c08a24"/></linearGradient>')
     parts.append(
-        f'<radialGradient id="glass" cx="0.35" cy="0.35" r="0.8">'
+        '<radialGradient id="glass" cx="0.35" cy="0.35" r="0.8">'
         '<stop offset="0" stop-color="#5d8fa6"/><stop offset="1" stop-color="#23465a"/>'
         '</radialGradient>')
     parts.append(
-        f'<linearGradient id="liquid" x1="0" y1="0" x2="0" y2="1">'
+        '<linearGradient id="liquid" x1="0" y1="0" x2="0" y2="1">'
         '<stop offset="0" stop-color="#fff27a"/><stop offset="0.5" stop-color="#ffc21f"/>'
         '<stop offset="1" stop-color="#e07b0c"/></linearGradient>')
     parts.append(
-        f'<radialGradient id="burst" cx="0.5" cy="0.5" r="0.5">'
+        '<radialGradient id="burst" cx="0.5" cy="0.5" r="0.5">'
         '<stop offset="0" stop-color="#ffffff"/><stop offset="0.35" stop-color="#fff7a0"/>'
         '<stop offset="0.75" stop-color="#ffb52e"/><stop offset="1" stop-color="#ff7a1a"/>'
         '</radialGradient>')
@@ -106,10 +106,10 @@ def balloon(colour):
 def _needle():
     """The pin without its head, pointing down, around the origin."""
     return (
-        f'<path d="M-1.7,-5 L1.7,-5 L1.25,11.5 L0,18.5 L-1.25,11.5 Z" fill="url(#metal)" '
-        f'stroke="#4b505e" stroke-width="0.9" stroke-linejoin="round"/>'
-        f'<rect x="-3.4" y="-7.6" width="6.8" height="3.6" rx="1.2" fill="url(#brass)" '
-        f'stroke="#5a3c0c" stroke-width="0.9"/>'
+        '<path d="M-1.7,-5 L1.7,-5 L1.25,11.5 L0,18.5 L-1.25,11.5 Z" fill="url(#metal)" '
+        'stroke="#4b505e" stroke-width="0.9" stroke-linejoin="round"/>'
+        '<rect x="-3.4" y="-7.6" width="6.8" height="3.6" rx="1.2" fill="url(#brass)" '
+        'stroke="#5a3c0c" stroke-width="0.9"/>'
     )
 
 

@@ -161,6 +161,7 @@ def skyline(seed, left, right, base, heights, widths, body, window_colours, lit_
 def sailing_ship(x, y, scale, hull, sail, sail_shade, line):
     """A three-masted sailing ship, its waterline at (x, y), facing left."""
     s = scale
+
     def p(px, py):
         return f"{x + px * s:.1f},{y + py * s:.1f}"
     parts = [
@@ -188,7 +189,7 @@ def sailing_ship(x, y, scale, hull, sail, sail_shade, line):
     parts.append(f'<path d="M{p(-30, -84)} L{p(-80, -30)} L{p(-40, -24)} Z" fill="{sail}" '
                  f'stroke="{sail_shade}" stroke-width="0.8"/>')
     # stern windows
-    parts.append(f'<g fill="#ffd37a">' + "".join(
+    parts.append('<g fill="#ffd37a">' + "".join(
         f'<rect x="{x + (38 + 5 * i) * s:.1f}" y="{y - 17 * s:.1f}" width="{2.6 * s:.1f}" '
         f'height="{3 * s:.1f}"/>' for i in range(3)) + "</g>")
     return "".join(parts)

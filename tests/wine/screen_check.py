@@ -391,8 +391,8 @@ def same_texts(path_a, path_b, screen):
     check = Check()
     a, b = load(path_a), load(path_b)
     if screen == "opening":
-        boxes = [text_box(*OPENING_KEY_HELP)] + [text_box(*label) for label in
-                                                  OPENING_LABELS.values()]
+        boxes = [text_box(*OPENING_KEY_HELP)] + [text_box(*label)
+                                                 for label in OPENING_LABELS.values()]
         # Balloons may cross the texts: compare the columns they never reach.
         boxes = [(max(x0, 260), y0, min(x1, 370), y1) for x0, y0, x1, y1 in boxes]
     else:

@@ -3,7 +3,6 @@ import io
 import struct
 
 import numpy as np
-from PIL import Image
 
 
 def _info_header(width, height, bits, palette_size):
