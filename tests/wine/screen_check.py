@@ -21,7 +21,10 @@ wide and 16 high; tiles are 40x40 from the sprite sheet, where black is transpar
         the trio of BEFORE (the pieces above row 10) moved by MOVE (none, left, right,
         left-wall: left as far as it goes on an empty row, clockwise, counterclockwise, floor:
         down onto the bottom row) and then fell MIN_FALL to MAX_FALL rows; every other piece
-        stayed
+        stayed. MAX_FALL "timed" allows as many rows as the difficulty's falls that can come
+        between BEFORE's screenshot and this one (their times from the SHOT.ms files of ws_shot)
+  screen_check.py most-falls DIFFICULTY FROM_MS TO_MS [FROM_MS TO_MS...]
+        how many rows the trio can fall by itself while the game runs in these spans of time
   screen_check.py balloons SHOT_A SHOT_B
         two opening screenshots differ, and only where the balloons rise
   screen_check.py same-texts SHOT_A SHOT_B SCREEN
@@ -65,6 +68,8 @@ HELP_LINES = [(120, 230 + 20 * i, length) for i, length in enumerate((23, 13, 15
 NEXT_XS = (370, 410, 450)
 NEXT_Y = 40
 PLAY_BACKGROUNDS = {0: "bcri.bmp", 1: "bgiya.bmp", 2: "bfune.bmp"}
+# The fall interval at the start of a game, in ms.
+FALL_INTERVALS = {0: 500, 1: 1000, 2: 2000}
 COLUMNS, FIRST_ROW, LAST_ROW = 8, 1, 11
 SPAWN_CELLS = [(3, 1), (4, 1), (5, 1)]
 
@@ -144,6 +149,23 @@ class Check:
             return 1
         print(passed_text)
         return 0
+
+
+def most_falls(spans, interval):
+    """The most falls that can come in these spans (from, to) of running time: one at any moment,
+    and then one every interval, which the game's timer may end up to a tenth early."""
+    return sum(int((end - start + interval / 10) // interval) + 1
+               for start, end in spans if end >= start)
+
+
+def shot_time(shot_path):
+    """(start, end) in ms of the screenshot SHOT, from the SHOT.ms file ws_shot writes beside it;
+    None when there is none."""
+    times = Path(f"{shot_path}.ms")
+    if not times.exists():
+        return None
+    start, end = (float(v) for v in times.read_text().split())
+    return start, end
 
 
 def load(path):
@@ -286,10 +308,12 @@ def play(shot_path, assets_folder, difficulty, state, board_out=None, relation_a
             tile, mask = assets.tiles[code]
             expected.paste(tile, cell_xy(column, row), mask)
     outside_matches(check, shot, expected, covered, f"play screen ({state})")
+    taken = shot_time(shot_path)
     if board_out:
         Path(board_out).write_text(json.dumps(
-            {"next": next_codes, "cells": [[c, r, code] for (c, r), code in sorted(cells.items())]}))
-    related = relation(check, cells, list(relation_args))
+            {"next": next_codes, "cells": [[c, r, code] for (c, r), code in sorted(cells.items())],
+             "shot_ms": taken}))
+    related = relation(check, cells, list(relation_args), FALL_INTERVALS[difficulty], taken)
     return check.finish(f"play screen of difficulty {difficulty}, {state}; next {next_codes}; "
                         f"board {describe(cells)}{related}")
 
@@ -297,6 +321,14 @@ def play(shot_path, assets_folder, difficulty, state, board_out=None, relation_a
 def load_board(path):
     data = json.loads(Path(path).read_text())
     return data["next"], {(c, r): code for c, r, code in data["cells"]}
+
+
+def timed_falls(before_path, interval, taken):
+    """The most falls from the start of BEFORE's screenshot to the end of this one."""
+    before = json.loads(Path(before_path).read_text()).get("shot_ms")
+    if before is None or taken is None:
+        raise ValueError("no screenshot times to measure the falls by")
+    return most_falls([(before[0], taken[1])], interval)
 
 
 def spawn(check, before_path, cells):
@@ -358,13 +390,17 @@ def move(check, before_path, after, move_name, min_fall, max_fall):
     return ""
 
 
-def relation(check, cells, args):
+def relation(check, cells, args, interval=None, taken=None):
     if not args:
         return ""
     if args[0] == "spawn" and len(args) == 2:
         return spawn(check, args[1], cells)
     if args[0] == "move" and len(args) == 5:
-        return move(check, args[1], cells, args[2], int(args[3]), int(args[4]))
+        if args[4] == "timed":
+            most = timed_falls(args[1], interval, taken)
+        else:
+            most = int(args[4])
+        return move(check, args[1], cells, args[2], int(args[3]), most)
     check.fail(f"unknown relation {args}")
     return ""
 
@@ -468,6 +504,10 @@ def main(argv):
         return balloons(*args)
     if command == "same-texts" and len(args) == 3:
         return same_texts(*args)
+    if command == "most-falls" and len(args) >= 3 and len(args) % 2 == 1:
+        times = [float(v) for v in args[1:]]
+        print(most_falls(list(zip(times[::2], times[1::2])), FALL_INTERVALS[int(args[0])]))
+        return 0
     if command == "grid" and len(args) == 8:
         return grid(args[0], args[1], args[2], int(args[3]), int(args[4]), *args[5:])
     print(__doc__)
