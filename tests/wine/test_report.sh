@@ -1,9 +1,11 @@
-# Counting and printing the checks of a Wine test script (source it from bash). The script ends
-# with "N passed, M failed" and a non-zero status when anything failed.
+# shellcheck shell=bash
+# Counting and printing the checks of a test script (source it from bash). The script ends with
+# report_end: "N passed, M failed", and a non-zero status when anything failed.
 #
 #   say TEXT                 a heading in the output
 #   pass NAME [EVIDENCE] / fail NAME [EVIDENCE]
 #   check NAME COMMAND...    one check, passed when the command succeeds; its output is the evidence
+#   report_end               the last line; fails when any check failed
 
 passed=0
 failed=0
@@ -25,4 +27,8 @@ check() {
     else
         fail "$name" "$output"
     fi
+}
+report_end() {
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
 }

@@ -1,14 +1,23 @@
-# Shared by the tests that run the Windows programs under Wine (source it from bash):
-# a private X server (Xvfb) on a free display, a fresh Wine prefix with the game's settings
-# (tools/wine-prefix.sh), one Wine server kept up for the whole session, screenshots, keys,
-# windows, and the programs' start and end. Everything stops when the sourcing script exits, and
-# the prefix is removed then.
+# shellcheck shell=bash
+# The one harness of the tests that run the Windows programs under Wine (source it from bash):
+# the suite's opening, a private X server (Xvfb) on a free display, a fresh Wine prefix with the
+# game's settings (tools/wine-prefix.sh), one Wine server kept up for the whole session,
+# screenshots, polls, keys, windows, the programs' start and end, and the report of the checks
+# (test_report.sh). Everything stops when the sourcing script exits, and the prefix is removed then.
 #
+#   ws_suite NAME ARGS...    the suite's opening: ARGS must be one windows build folder; sets
+#                            build, release, assets, programs (the test programs) and out
+#                            (BUILD/NAME, made afresh), and loads the report's helpers
+#   ws_require FILE...       every FILE exists, or the suite stops with exit code 2
+#   ws_python SCRIPT ARGS... runs one of this folder's Python checks with the one interpreter
+#   ws_finish                the report's last line; fails when any check failed
 #   ws_begin WORK_DIR        Xvfb, a fresh prefix in WORK_DIR/prefix, Wine server; sets DISPLAY,
 #                            WINEPREFIX; the session ends by itself at exit (ws_end)
 #   ws_now_ms                the clock of Wine's QueryPerformanceCounter, in ms
-#   ws_shot FILE             a screenshot of the 640x480 desktop into FILE (png)
+#   ws_shot FILE             a screenshot of the 640x480 desktop into FILE (png), and the times
+#                            it was begun and done (ws_now_ms) into FILE.ms
 #   ws_poll SECONDS FILE COMMAND...   screenshots into FILE until COMMAND succeeds or time is up
+#   ws_until SECONDS COMMAND...       runs COMMAND until it succeeds or time is up
 #   ws_window TITLE [W H]    the X window id of a window with that exact title (and size)
 #   ws_wait_window SECONDS TITLE [W H]   the same, waiting for it; fails after SECONDS
 #   ws_count_windows TITLE   how many windows with that exact title exist
@@ -18,6 +27,8 @@
 #                            WORK_DIR/NAME.log; its process id in WS_PID
 #   ws_wait_exit SECONDS     waits for the program of WS_PID and sets WS_STATUS to its exit
 #                            code, or to "timeout" (then it is ended)
+#   ws_ends_cleanly TITLE NAME   the check that the program of run NAME ends by itself, without a
+#                            crash, with exit code 0
 #   ws_crashed NAME          whether the program of that name crashed (Wine's report in its log)
 #   ws_pids PATTERN          the Unix process ids of programs matching PATTERN (pgrep -f) in this
 #                            session's prefix, one a line
@@ -28,6 +39,49 @@ WS_PID=""
 WS_XVFB_PID=""
 WS_SERVER_UP=""
 WS_EXTRA_PIDS=()
+WS_STATUS=""
+# Debian's own interpreter, where python3-pil is installed; the build runs the same.
+WS_PYTHON=/usr/bin/python3
+
+# shellcheck disable=SC2034  # the suite's folders, for the suite that sources this
+ws_suite() {
+    ws_name="$1"
+    shift
+    if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+        echo "usage: $0 <windows build folder>" >&2
+        exit 2
+    fi
+    build="$(cd "$1" && pwd)"
+    release="$build/release"
+    assets="$build/assets"
+    programs="$build/tests/wine"
+    out="$build/$ws_name"
+    rm -rf "$out"
+    mkdir -p "$out"
+    # shellcheck source=test_report.sh
+    source "$ws_here/test_report.sh"
+}
+
+ws_require() {
+    local needed
+    for needed in "$@"; do
+        if [ ! -e "$needed" ]; then
+            echo "$ws_name: $needed is missing; build the windows preset first" >&2
+            exit 2
+        fi
+    done
+}
+
+ws_python() {
+    local script="$1"
+    shift
+    "$WS_PYTHON" -B "$ws_here/$script" "$@"
+}
+
+ws_finish() {
+    echo "screenshots and logs: $out"
+    report_end
+}
 
 ws_log() { echo "[wine session] $*" >&2; }
 
@@ -54,7 +108,8 @@ ws_begin() {
         sleep 0.1
         tries=$((tries + 1))
     done
-    export DISPLAY=":$(head -n 1 "$number_file")"
+    DISPLAY=":$(head -n 1 "$number_file")"
+    export DISPLAY
     ws_log "Xvfb on display $DISPLAY"
 
     export WINEPREFIX="$WS_WORK/prefix"
@@ -94,11 +149,14 @@ ws_end() {
 }
 
 ws_now_ms() {
-    /usr/bin/python3 -c 'import time; print("%.3f" % (time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000))'
+    "$WS_PYTHON" -c 'import time; print("%.3f" % (time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000))'
 }
 
 ws_shot() {
+    local begun
+    begun="$(ws_now_ms)"
     import -display "$DISPLAY" -window root -crop 640x480+0+0 +repage "$1"
+    echo "$begun $(ws_now_ms)" >"$1.ms"
 }
 
 # ws_poll SECONDS FILE COMMAND...: takes screenshots into FILE until COMMAND succeeds or the time is
@@ -117,6 +175,24 @@ ws_poll() {
             return 1
         fi
         sleep 0.3
+    done
+}
+
+# ws_until SECONDS COMMAND...: runs COMMAND until it succeeds or the time is up; prints its last
+# output and succeeds as it did.
+ws_until() {
+    local deadline=$((SECONDS + $1)) output
+    shift
+    while :; do
+        if output="$("$@" 2>&1)"; then
+            echo "$output"
+            return 0
+        fi
+        if [ $SECONDS -ge $deadline ]; then
+            echo "$output"
+            return 1
+        fi
+        sleep 0.2
     done
 }
 
@@ -194,6 +270,18 @@ ws_wait_exit() {
     done
     wait "$WS_PID" || WS_STATUS=$?
     WS_PID=""
+}
+
+ws_ends_cleanly() {
+    local title="$1" name="$2"
+    ws_wait_exit 15
+    if ws_crashed "$name"; then
+        fail "$title" "the program crashed: $(grep -m 1 '^wine: Unhandled' "$WS_WORK/$name.log")"
+    elif [ "$WS_STATUS" = 0 ]; then
+        pass "$title" "exit code 0"
+    else
+        fail "$title" "exit code $WS_STATUS (log: $WS_WORK/$name.log)"
+    fi
 }
 
 ws_crashed() {
