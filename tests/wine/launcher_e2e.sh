@@ -9,31 +9,13 @@
 # ja_JP.UTF-8 locale. Screenshots and logs stay in <build>/launcher_e2e/. Prints
 # "N passed, M failed" at the end and exits non-zero on any failure.
 set -uo pipefail
-
-if [ $# -ne 1 ] || [ ! -d "$1" ]; then
-    echo "usage: $0 <windows build folder>" >&2
-    exit 2
-fi
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$(cd "$1" && pwd)"
-release="$build/release"
-assets="$build/assets"
-out="$build/launcher_e2e"
-taskbar_click="$build/tests/wine/taskbar_click.exe"
-for needed in "$release"/{pelbo.exe,toburo.exe,KBGM32.dll,ケリモⅡ.HLP,ケリモⅡ.html} "$taskbar_click"; do
-    if [ ! -f "$needed" ]; then
-        echo "launcher e2e: $needed is missing; build the windows preset first" >&2
-        exit 2
-    fi
-done
-
-rm -rf "$out"
-mkdir -p "$out"
-# shellcheck source=tests/wine/wine_session.sh
+# shellcheck source=wine_session.sh
 source "$here/wine_session.sh"
+ws_suite launcher_e2e "$@"
+taskbar_click="$programs/taskbar_click.exe"
+ws_require "$release"/{pelbo.exe,toburo.exe,KBGM32.dll,ケリモⅡ.HLP,ケリモⅡ.html} "$taskbar_click"
 ws_begin "$out/session" || exit 1
-
-source "$here/test_report.sh"
 
 DIALOG="ケリモⅡ"
 ABOUT="pelboのﾊﾞｰｼﾞｮﾝ情報"
@@ -70,7 +52,7 @@ start_launcher() {  # LANG
     ws_start pelbo "$run" pelbo.exe "LANG=$1"
     LAUNCHER_PID=$WS_PID
     dialog="$(ws_wait_window 30 "$DIALOG")" || return 1
-    sleep 1
+    sleep 1  # the window is mapped before the dialog takes keys; nothing on the screen tells when
 }
 stop_launcher() {
     if kill -0 "$LAUNCHER_PID" 2>/dev/null; then
@@ -86,18 +68,29 @@ game_runs_and_closes() {
         echo "no game window"
         return 1
     }
-    sleep 2
+    # ESC ends the game on its opening screen.
+    ws_poll 15 "$out/game_opening.png" opening_shown "$out/game_opening.png" >/dev/null
     ws_key "$game" Escape
-    local deadline=$((SECONDS + 15))
-    while [ "$(ws_count_windows "$GAME")" -gt 0 ]; do
-        [ $SECONDS -gt $deadline ] && {
-            echo "the game window did not close"
-            return 1
-        }
-        sleep 0.3
-    done
+    if ! ws_until 15 no_game_window >/dev/null; then
+        echo "the game window did not close"
+        return 1
+    fi
     echo "the game window appeared and closed"
 }
+no_game_window() { [ "$(ws_count_windows "$GAME")" -eq 0 ]; }
+opening_shown() { ws_python screen_check.py opening "$1" "$assets" 1; }
+# type_each TEXT: types TEXT into the focused box one character at a time, each once the one
+# before has shown (xdotool maps a spare key to each character it types; a character typed while
+# the one before is on its way may take its key and arrive in its place).
+type_each() {
+    local character before="$out/typing-before.png" after="$out/typing-after.png"
+    while IFS= read -r character; do
+        ws_shot "$before"
+        LANG=ja_JP.UTF-8 xdotool type "$character"
+        ws_poll 5 "$after" ws_python screen_check.py changed "$before" "$after" 20 >/dev/null
+    done < <(printf '%s' "$1" | LC_ALL=C.UTF-8 grep -o .)
+}
+window_gone() { [ -z "$(ws_windows "$@")" ]; }
 no_game_within() {
     sleep "$1"
     [ "$(ws_count_windows "$GAME")" -eq 0 ] && echo "no game window after $1 s"
@@ -111,10 +104,7 @@ one_game() {
     [ "$processes" -eq 1 ] && [ "$windows" -eq 1 ]
 }
 # The game's opening screen fills the display, so the game is neither hidden nor minimised.
-game_shown() {
-    ws_poll 15 "$out/$1.png" /usr/bin/python3 "$here/screen_check.py" opening "$out/$1.png" \
-        "$assets" 1
-}
+game_shown() { ws_poll 15 "$out/$1.png" opening_shown "$out/$1.png"; }
 
 echo "-- first start without a name file"
 fresh_folder
@@ -140,58 +130,61 @@ check "a second Start starts the game again" game_runs_and_closes
 echo "-- about box from the button and from the system menu"
 ws_key "$dialog" shift+Tab shift+Tab shift+Tab shift+Tab space
 if about="$(ws_wait_window 10 "$ABOUT")"; then
-    sleep 1
+    sleep 1  # for the screenshot only
     ws_shot "$out/about_ja.png"
     pass "the ･… button opens the About box"
     ws_key "$about" Return
+    ws_until 10 window_gone "$ABOUT" >/dev/null
 else
     fail "the ･… button opens the About box"
 fi
-sleep 1
 # The system menu's last item is the About item.
 ws_key "$dialog" alt+space
-sleep 0.8
+sleep 0.8  # the menu opens; Wine draws it in a window without a title to wait for
 ws_shot "$out/system_menu_ja.png"
 xdotool key Up Return
 if about="$(ws_wait_window 10 "$ABOUT")"; then
     pass "the system menu item opens the About box"
     ws_key "$about" Return
+    ws_until 10 window_gone "$ABOUT" >/dev/null
 else
     fail "the system menu item opens the About box"
 fi
-sleep 1
 
 echo "-- help"
 ws_key "$dialog" alt+h
 if viewer="$(xdotool search --sync --name "ケリモⅡ ヘルプ" 2>/dev/null | head -n 1)" &&
     [ -n "$viewer" ]; then
-    sleep 2
+    sleep 2  # the contents page is drawn after the window appears; the next check compares to it
     ws_shot "$out/help_ja.png"
     viewer_title="$(xdotool getwindowname "$viewer")"
     pass "Help opens ケリモⅡ.HLP in the help viewer" "$viewer_title"
     # The contents page leads on to the topics: the viewer's ">>" button (the fifth, in the
     # viewer at the desktop's top left) opens the first one, which it must read and show.
     xdotool mousemove --window "$viewer" 318 54 click 1
-    sleep 2
-    ws_shot "$out/help_topic.png"
-    if [ "$(xdotool getwindowname "$viewer" 2>/dev/null)" = "$viewer_title" ] &&
-        ! cmp -s "$out/help_ja.png" "$out/help_topic.png"; then
+    topic_shown() {
+        [ "$(xdotool getwindowname "$viewer" 2>/dev/null)" = "$viewer_title" ] &&
+            ! cmp -s "$out/help_ja.png" "$out/help_topic.png"
+    }
+    if ws_poll 10 "$out/help_topic.png" topic_shown >/dev/null; then
         pass "the help viewer goes on from the contents page to a topic"
     else
         fail "the help viewer goes on from the contents page to a topic"
     fi
     ws_key "$viewer" alt+F4
+    ws_until 10 window_gone "$viewer_title" >/dev/null
 else
     fail "Help opens ケリモⅡ.HLP in the help viewer"
 fi
-sleep 1
 
 echo "-- an eight-character Japanese name"
 NAME8="ケリモⅡケリモⅡ"
 ws_key "$dialog" Tab Tab Tab Tab Tab Tab
 ws_key "$dialog" ctrl+a BackSpace
-LANG=ja_JP.UTF-8 xdotool type --delay 120 "${NAME8}ケ"
-sleep 0.5
+type_each "$NAME8"
+# The ninth is refused: nothing shows for it.
+LANG=ja_JP.UTF-8 xdotool type "ケ"
+sleep 0.5  # time for the refused character to arrive before Start
 ws_shot "$out/japanese_name.png"
 ws_key "$dialog" Return
 check "eight double-byte characters are stored whole, the ninth refused" \
@@ -251,6 +244,7 @@ stop_launcher
 # A folder in the name file's place cannot be written by anyone. A read-only file could be opened
 # for writing under Wine run by root, yet it must be kept all the same; its 40 bytes differ from
 # the 17 that Start would write.
+two_dialogs() { [ "$(ws_count_windows "$DIALOG")" -ge 2 ]; }
 for blocker in folder read-only; do
     echo "-- the name file cannot be written: $blocker"
     rm -rf "$run/krm.ini"
@@ -263,9 +257,9 @@ for blocker in folder read-only; do
     kept="$(name_file)"
     start_launcher ja_JP.UTF-8 || fail "dialog opens"
     ws_key "$dialog" space
-    sleep 2
+    ws_until 10 two_dialogs >/dev/null
     ws_shot "$out/cannot_store_${blocker}_ja.png"
-    if [ "$(ws_count_windows "$DIALOG")" -ge 2 ]; then
+    if two_dialogs; then
         pass "Start tells the player that the name cannot be stored" "a second window titled $DIALOG"
     else
         fail "Start tells the player that the name cannot be stored"
@@ -284,18 +278,17 @@ start_launcher C.UTF-8 || fail "dialog opens under C.UTF-8"
 ws_shot "$out/dialog_en.png"
 ws_key "$dialog" shift+Tab space
 if about="$(ws_wait_window 10 "$ABOUT")"; then
-    sleep 1
+    sleep 1  # for the screenshot only
     ws_shot "$out/about_en.png"
     pass "the About box opens under C.UTF-8"
     ws_key "$about" Return
+    ws_until 10 window_gone "$ABOUT" >/dev/null
 else
     fail "the About box opens under C.UTF-8"
 fi
-sleep 0.5
 ws_key "$dialog" Escape
 WS_PID=$LAUNCHER_PID
 ws_wait_exit 10
 check "ESC ends the launcher" test "$WS_STATUS" = 0
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+ws_finish

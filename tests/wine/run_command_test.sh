@@ -4,7 +4,10 @@
 #
 # Usage: tests/wine/run_command_test.sh
 set -uo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+# shellcheck source=test_report.sh
+source "$here/test_report.sh"
 
 start=$SECONDS
 output="$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$root/tools/run-game.sh" 2>&1)"
@@ -16,8 +19,9 @@ problems=()
 grep -qi "no display" <<<"$output" || problems+=("it did not say that there is no display")
 [ "$took" -le 5 ] || problems+=("it took $took s: it did more than look for a display")
 if [ ${#problems[@]} -gt 0 ]; then
-    echo "FAIL run command without a display: ${problems[*]}; its output:"
+    fail "run command without a display" "${problems[*]}; its output:"
     echo "$output"
-    exit 1
+else
+    pass "run command without a display" "exit code $status, \"$output\""
 fi
-echo "PASS run command without a display: exit code $status, \"$output\""
+report_end

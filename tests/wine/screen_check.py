@@ -29,6 +29,9 @@ wide and 16 high; tiles are 40x40 from the sprite sheet, where black is transpar
         two opening screenshots differ, and only where the balloons rise
   screen_check.py same-texts SHOT_A SHOT_B SCREEN
         the text boxes of SCREEN (opening or paused) are drawn alike in both screenshots
+  screen_check.py changed SHOT_A SHOT_B LEAST
+        at least LEAST pixels differ between the two screenshots (a character typed has shown,
+        not only a blinking caret)
   screen_check.py grid SHOT ASSETS BACKGROUND X Y TEXT INK PAPER
         TEXT (as the game has it, in code page 932) drawn at (X, Y) over the picture BACKGROUND
         stands on the grid: what it changed on the screen lies within its box, 8 pixels a byte
@@ -440,6 +443,16 @@ def same_texts(path_a, path_b, screen):
     return check.finish(f"{len(boxes)} text boxes of the {screen} screen drawn alike")
 
 
+def changed(path_a, path_b, least):
+    check = Check()
+    difference = ImageChops.difference(load(path_a), load(path_b)).convert("L").point(
+        lambda v: 255 if v > TOLERANCE else 0)
+    count = sum(1 for v in difference.getdata() if v)
+    if count < least:
+        check.fail(f"{count} pixels changed, fewer than {least}")
+    return check.finish(f"{count} pixels changed, within {difference.getbbox()}")
+
+
 COLOUR_NAMES = {"black": BLACK, "white": WHITE, "red": RED, "blue": BLUE}
 
 
@@ -504,6 +517,8 @@ def main(argv):
         return balloons(*args)
     if command == "same-texts" and len(args) == 3:
         return same_texts(*args)
+    if command == "changed" and len(args) == 3:
+        return changed(args[0], args[1], int(args[2]))
     if command == "most-falls" and len(args) >= 3 and len(args) % 2 == 1:
         times = [float(v) for v in args[1:]]
         print(most_falls(list(zip(times[::2], times[1::2])), FALL_INTERVALS[int(args[0])]))

@@ -1,9 +1,11 @@
 """Tests of the screenshot checks' rules that need no screenshot: where the keys take a trio, how
 many rows it may fall in a time, and how a move is judged against an earlier board."""
 
+import io
 import json
 import tempfile
 import unittest
+from contextlib import redirect_stdout
 from pathlib import Path
 
 import screen_check as sc
@@ -91,6 +93,25 @@ class MoveRelationTest(unittest.TestCase):
     def test_a_resting_piece_that_moved_fails(self):
         moved_rest = {(1, 11): -4}
         self.assertFalse(self.judge({**TRIO, **moved_rest}, "none", 0, 1))
+
+
+class ChangedTest(unittest.TestCase):
+    def test_a_caret_is_not_a_character(self):
+        with tempfile.TemporaryDirectory() as folder:
+            paths = [str(Path(folder) / f"{name}.png") for name in ("empty", "caret", "glyph")]
+            empty = sc.Image.new("RGB", (sc.WIDTH, sc.HEIGHT), sc.WHITE)
+            empty.save(paths[0])
+            caret = empty.copy()
+            caret.paste(sc.BLACK, (100, 100, 101, 113))
+            caret.save(paths[1])
+            glyph = empty.copy()
+            glyph.paste(sc.BLACK, (100, 100, 110, 104))
+            glyph.paste(sc.BLACK, (104, 100, 106, 113))
+            glyph.save(paths[2])
+            with redirect_stdout(io.StringIO()):
+                self.assertEqual(sc.changed(paths[0], paths[1], 30), 1)
+                self.assertEqual(sc.changed(paths[0], paths[2], 30), 0)
+                self.assertEqual(sc.changed(paths[0], paths[0], 1), 1)
 
 
 if __name__ == "__main__":
