@@ -91,6 +91,7 @@ type_each() {
     done < <(printf '%s' "$1" | LC_ALL=C.UTF-8 grep -o .)
 }
 window_gone() { [ -z "$(ws_windows "$@")" ]; }
+window_closed() { ! xdotool getwindowname "$1" >/dev/null 2>&1; }
 no_game_within() {
     sleep "$1"
     [ "$(ws_count_windows "$GAME")" -eq 0 ] && echo "no game window after $1 s"
@@ -172,7 +173,7 @@ if viewer="$(xdotool search --sync --name "ケリモⅡ ヘルプ" 2>/dev/null |
         fail "the help viewer goes on from the contents page to a topic"
     fi
     ws_key "$viewer" alt+F4
-    ws_until 10 window_gone "$viewer_title" >/dev/null
+    ws_until 10 window_closed "$viewer" >/dev/null
 else
     fail "Help opens ケリモⅡ.HLP in the help viewer"
 fi

@@ -387,7 +387,8 @@ def move(check, before_path, after, move_name, min_fall, max_fall):
         wanted = dict(resting)
         wanted.update({(c, r + fall): code for (c, r), code in target.items() if r + fall >= 1})
         if after == wanted:
-            return f"; {move_name}, then {fall} row(s) of fall, from {describe(before)}"
+            return (f"; {move_name}, then {fall} row(s) of fall ({min_fall} to {max_fall} "
+                    f"allowed), from {describe(before)}")
     check.fail(f"{move_name} from {describe(before)} gave {describe(after)}; wanted "
                f"{describe(target)} with {min_fall} to {max_fall} rows of fall, the rest unmoved")
     return ""
