@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The music proof's two halves, for tests/wine/music_test.sh.
 
   music_check.py songs <folder>             writes the test's own songs into <folder>
