@@ -128,19 +128,35 @@ board 09-trio-spawned
 check "RETURN again: a trio appears in the spawn cells, made of the pieces shown as next" \
     poll 5 09-trio-spawned "${BOARD[@]}" spawn "$(json 08-play-paused)"
 
+# The screen changed between two screenshots (ImageMagick's compare: quick, so a poll on it
+# sees a change at once, where the full check takes a while on a busy machine).
+differs() { ! compare -metric AE "$1" "$2" null: 2>/dev/null; }
+# changed_then_check NAME BEFORE SECONDS CHECK-ARGS...: screenshots NAME until it differs from
+# BEFORE, then the screen check on it; if that does not hold yet, polls the check.
+changed_then_check() {
+    local name="$1" before="$2" seconds="$3" output
+    shift 3
+    ws_poll "$seconds" "$(png "$name")" differs "$(png "$before")" "$(png "$name")" >/dev/null
+    if output="$(screen "$@")"; then
+        echo "$output"
+    else
+        poll "$seconds" "$name" "$@"
+    fi
+}
 # step NAME KEY MOVE BEFORE: one key, then the trio must have moved so, and fallen no more rows
 # than the falls that can come between the two screenshots ("timed": 0 or 1 on an idle machine).
 step() {
     ws_key "$game" "$2"
     board "$1"
-    check "$2 moves the trio ($3)" poll 5 "$1" "${BOARD[@]}" move "$(json "$4")" "$3" 0 timed
+    check "$2 moves the trio ($3)" \
+        changed_then_check "$1" "$4" 5 "${BOARD[@]}" move "$(json "$4")" "$3" 0 timed
 }
 step 10-left Left left 09-trio-spawned
 step 11-right Right right 10-left
 # Turned in the top row, a piece would go into the hidden row: let it fall one row first.
 board 12-fallen
 check "the trio falls by itself" \
-    poll 5 12-fallen "${BOARD[@]}" move "$(json 11-right)" none 1 timed
+    changed_then_check 12-fallen 11-right 5 "${BOARD[@]}" move "$(json 11-right)" none 1 timed
 step 13-up Up clockwise 12-fallen
 step 14-space space counterclockwise 13-up
 
@@ -192,7 +208,8 @@ check "back in the game: the play screen is whole and nothing moved meanwhile" \
     screen "${BOARD[@]}" move "$(json 17-next-trio)" none 0 "$may_fall"
 board 20-play-goes-on
 check "play goes on from where it stood" \
-    poll 6 20-play-goes-on "${BOARD[@]}" move "$(json 19-back-in-game)" none 1 timed
+    changed_then_check 20-play-goes-on 19-back-in-game 6 \
+    "${BOARD[@]}" move "$(json 19-back-in-game)" none 1 timed
 
 leave_game="$(mark leave_game)"
 ws_key "$game" Escape
