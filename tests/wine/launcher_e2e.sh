@@ -80,13 +80,14 @@ game_runs_and_closes() {
 no_game_window() { [ "$(ws_count_windows "$GAME")" -eq 0 ]; }
 opening_shown() { ws_python screen_check.py opening "$1" "$assets" 1; }
 # type_each TEXT: types TEXT into the focused box one character at a time, each once the one
-# before has shown (xdotool maps a spare key to each character it types; a character typed while
-# the one before is on its way may take its key and arrive in its place).
+# before has shown. xdotool maps a spare key to a character for as long as half its delay after
+# the key: a character still on its way when the key is mapped to the next one arrives as that
+# one, or not at all, so each gets half a second and the next waits until it has shown.
 type_each() {
     local character before="$out/typing-before.png" after="$out/typing-after.png"
     while IFS= read -r character; do
         ws_shot "$before"
-        LANG=ja_JP.UTF-8 xdotool type "$character"
+        LANG=ja_JP.UTF-8 xdotool type --delay 1000 "$character"
         ws_poll 5 "$after" ws_python screen_check.py changed "$before" "$after" 20 >/dev/null
     done < <(printf '%s' "$1" | LC_ALL=C.UTF-8 grep -o .)
 }
@@ -184,7 +185,7 @@ ws_key "$dialog" Tab Tab Tab Tab Tab Tab
 ws_key "$dialog" ctrl+a BackSpace
 type_each "$NAME8"
 # The ninth is refused: nothing shows for it.
-LANG=ja_JP.UTF-8 xdotool type "ケ"
+LANG=ja_JP.UTF-8 xdotool type --delay 1000 "ケ"
 sleep 0.5  # time for the refused character to arrive before Start
 ws_shot "$out/japanese_name.png"
 ws_key "$dialog" Return
