@@ -23,7 +23,6 @@ timeline="$out/timeline.txt"
 : >"$timeline"
 screen() { ws_python screen_check.py "$@"; }
 music() { ws_python game_music_check.py "$@"; }
-shot() { ws_shot "$out/$1.png"; }
 # mark NAME: the moment of a step, on the clock of the music log, into the timeline and printed.
 mark() {
     local now
@@ -35,10 +34,9 @@ mark() {
 poll() {
     local seconds="$1" name="$2"
     shift 2
-    ws_poll "$seconds" "$out/$name.png" screen "$@"
+    poll_shot "$seconds" "$name" screen "$@"
 }
-# The screenshot's check argument for a named shot.
-png() { echo "$out/$1.png"; }
+# The board a play check read from a named shot.
 json() { echo "$out/$1.json"; }
 # board NAME: the play check's arguments for the running game of 初級 in a named shot, in BOARD.
 board() { BOARD=(play "$(png "$1")" "$assets" 2 running "$(json "$1")"); }

@@ -31,14 +31,6 @@ ws_begin "$out/session" || exit 1
 
 rc() { ws_python ranking_check.py "$@"; }
 sc() { ws_python screen_check.py "$@"; }
-png() { echo "$out/$1.png"; }
-shot() { ws_shot "$(png "$1")"; }
-# poll SECONDS NAME CHECK...: screenshots NAME until the check (run with its arguments) holds.
-poll() {
-    local seconds="$1" name="$2"
-    shift 2
-    ws_poll "$seconds" "$(png "$name")" "$@"
-}
 # The game's exit code from the relay trace: "Call KERNEL32.ExitProcess(00000000)" or the same of
 # ntdll.RtlExitUserProcess, as hex.
 game_exit_code_zero() {
@@ -92,15 +84,15 @@ if ! game="$(ws_wait_window 60 Kerimo2 640 480)"; then
     exit 1
 fi
 pass "Start starts the game"
-check "the opening screen shows, 中級 selected" poll 30 02-opening sc opening "$(png 02-opening)" "$assets" 1
+check "the opening screen shows, 中級 selected" poll_shot 30 02-opening sc opening "$(png 02-opening)" "$assets" 1
 # Down once: from 中級 to 上級.
 ws_key "$game" Down
-check "Down selects 上級" poll 10 03-opening-hard sc opening "$(png 03-opening-hard)" "$assets" 0
+check "Down selects 上級" poll_shot 10 03-opening-hard sc opening "$(png 03-opening-hard)" "$assets" 0
 ws_key "$game" Return
-poll 10 04-paused sc play "$(png 04-paused)" "$assets" 0 paused >/dev/null
+poll_shot 10 04-paused sc play "$(png 04-paused)" "$assets" 0 paused >/dev/null
 ws_key "$game" Return
 check "RETURN, RETURN: the play screen of 上級 with a game running" \
-    poll 15 04-play sc play "$(png 04-play)" "$assets" 0 running
+    poll_shot 15 04-play sc play "$(png 04-play)" "$assets" 0 running
 
 # Real play: each trio is moved, turned, and then dropped fast, until the ranking shows.
 moves=(Left Right Up space Left Left Up Right Right space)
@@ -122,13 +114,13 @@ done
 if [ -n "$ranking" ]; then
     pass "playing with real keys ends the game and the ranking screen shows" "after $tries trios"
     check "the name shows in red on the ranking screen" \
-        poll 10 06-ranking rc name-in-red "$(png 06-ranking)" "$NAME"
+        poll_shot 10 06-ranking rc name-in-red "$(png 06-ranking)" "$NAME"
 else
     fail "playing with real keys ends the game and the ranking screen shows" "not after $tries trios"
 fi
 
 ws_key "$game" Return
-check "RETURN goes back to the opening" poll 15 07-opening-again sc opening "$(png 07-opening-again)" "$assets" 0
+check "RETURN goes back to the opening" poll_shot 15 07-opening-again sc opening "$(png 07-opening-again)" "$assets" 0
 pids="$(ws_pids 'toburo\.exe')"
 ws_key "$game" Escape
 game_gone() {

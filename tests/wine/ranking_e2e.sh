@@ -27,14 +27,6 @@ ws_begin "$out/session" || exit 1
 
 rc() { ws_python ranking_check.py "$@"; }
 sc() { ws_python screen_check.py "$@"; }
-png() { echo "$out/$1.png"; }
-shot() { ws_shot "$(png "$1")"; }
-# poll SECONDS NAME CHECK...: screenshots NAME until the check (a command) holds or time is up.
-poll() {
-    local seconds="$1" name="$2"
-    shift 2
-    ws_poll "$seconds" "$(png "$name")" "$@"
-}
 same_bytes() {
     if cmp "$1" "$2"; then
         echo "$(stat -c %s "$2") bytes, unchanged"
@@ -65,7 +57,7 @@ japanese=(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
 full_rows='[["ABCDEFGHIJKLMNOP","Mon Jan 05 07:08:09 2026","123456789","12345"],["Tester","Tue Feb 10 10:00:00 2026","4200","77"],["","Wed Mar 11 11:11:11 2026","0","0"],["Minus","Thu Apr 02 02:02:02 2026","-5","1"]]'
 
 # opening_shows SECONDS NAME SELECTED: screenshots NAME until the opening screen shows.
-opening_shows() { poll "$1" "$2" sc opening "$(png "$2")" "$assets" "$3"; }
+opening_shows() { poll_shot "$1" "$2" sc opening "$(png "$2")" "$assets" "$3"; }
 # play_to_the_end CASE GAME: from the opening, 上級, RETURN, RETURN, then fast drops until the
 # ranking screen shows; leaves the game on the ranking screen.
 play_to_the_end() {
@@ -74,9 +66,9 @@ play_to_the_end() {
     ws_key "$game" Down
     opening_shows 5 "$case-01-hard" 0 >/dev/null
     ws_key "$game" Return
-    poll 5 "$case-02-paused" sc play "$(png "$case-02-paused")" "$assets" 0 paused >/dev/null
+    poll_shot 5 "$case-02-paused" sc play "$(png "$case-02-paused")" "$assets" 0 paused >/dev/null
     ws_key "$game" Return
-    poll 5 "$case-02-playing" sc play "$(png "$case-02-playing")" "$assets" 0 running >/dev/null
+    poll_shot 5 "$case-02-playing" sc play "$(png "$case-02-playing")" "$assets" 0 running >/dev/null
     while [ $tries -lt 200 ]; do
         ws_keydown "$game" Down
         sleep 0.5  # the key held: the trio drops fast while it is down
@@ -114,7 +106,7 @@ ws_start case1 "$dir" toburo.exe "${japanese[@]}"
 if game="$(ws_wait_window 30 Kerimo2 640 480)"; then
     if play_to_the_end case1 "$game"; then
         check "case1: row 0 shows the new entry in red, every other row in white" \
-            poll 10 case1-03-ranking rows_shown case1 case1-03-ranking "$dir/zyou.pod" 0
+            poll_shot 10 case1-03-ranking rows_shown case1 case1-03-ranking "$dir/zyou.pod" 0
         echo "zyou.pod after the game: $(rc decode "$dir/zyou.pod")"
     fi
     leave case1 "$game" 0
@@ -141,9 +133,9 @@ if game="$(ws_wait_window 30 Kerimo2 640 480)"; then
     ws_key "$game" Down
     opening_shows 5 case2-01-hard 0 >/dev/null
     ws_key "$game" F1
-    if poll 10 case2-02-ranking rc is-ranking "$(png case2-02-ranking)" "$assets" >/dev/null; then
+    if poll_shot 10 case2-02-ranking rc is-ranking "$(png case2-02-ranking)" "$assets" >/dev/null; then
         check "case2: the rows of tyuu.pod show, all in white" \
-            poll 10 case2-02-ranking rows_shown case2 case2-02-ranking "$out/case2-tyuu-before.pod" -1
+            poll_shot 10 case2-02-ranking rows_shown case2 case2-02-ranking "$out/case2-tyuu-before.pod" -1
     else
         fail "case2: F1 shows the ranking screen" "no ranking screen within 10 s"
     fi
@@ -172,9 +164,9 @@ ws_start case3 "$dir" toburo.exe "${japanese[@]}" \
 if game="$(ws_wait_window 30 Kerimo2 640 480)"; then
     check "case3: the opening screen, 中級 selected" opening_shows 30 case3-01-opening 1
     ws_key "$game" F1
-    if poll 10 case3-02-ranking rc is-ranking "$(png case3-02-ranking)" "$assets" >/dev/null; then
+    if poll_shot 10 case3-02-ranking rc is-ranking "$(png case3-02-ranking)" "$assets" >/dev/null; then
         check "case3: the rows of the read-only tyuu.pod show, all in white" \
-            poll 10 case3-02-ranking rows_shown case3 case3-02-ranking "$out/case3-tyuu-before.pod" -1
+            poll_shot 10 case3-02-ranking rows_shown case3 case3-02-ranking "$out/case3-tyuu-before.pod" -1
         # The clap plays out before the program ends; its sound file tells nothing until then.
         sleep 2
     else
@@ -201,7 +193,7 @@ ws_start case4 "$dir" toburo.exe "${japanese[@]}"
 if game="$(ws_wait_window 30 Kerimo2 640 480)"; then
     if play_to_the_end case4 "$game"; then
         check "case4: the table shows as loaded, without a new row" \
-            poll 10 case4-03-ranking rows_shown case4 case4-03-ranking "$out/case4-zyou-before.pod" -1
+            poll_shot 10 case4-03-ranking rows_shown case4 case4-03-ranking "$out/case4-zyou-before.pod" -1
     fi
     leave case4 "$game" 0
     check "case4: zyou.pod unchanged" same_bytes "$out/case4-zyou-before.pod" "$dir/zyou.pod"

@@ -11,6 +11,8 @@
 #   ws_require FILE...       every FILE exists, or the suite stops with exit code 2
 #   ws_python SCRIPT ARGS... runs one of this folder's Python checks with the one interpreter
 #   ws_finish                the report's last line; fails when any check failed
+#   png NAME / shot NAME     the path of the suite's screenshot NAME (OUT/NAME.png) / takes it
+#   poll_shot SECONDS NAME COMMAND...   ws_poll into the screenshot NAME
 #   ws_begin WORK_DIR        Xvfb, a fresh prefix in WORK_DIR/prefix, Wine server; sets DISPLAY,
 #                            WINEPREFIX; the session ends by itself at exit (ws_end)
 #   ws_now_ms                the clock of Wine's QueryPerformanceCounter, in ms
@@ -76,6 +78,14 @@ ws_python() {
     local script="$1"
     shift
     "$WS_PYTHON" -B "$ws_here/$script" "$@"
+}
+
+png() { echo "$out/$1.png"; }
+shot() { ws_shot "$(png "$1")"; }
+poll_shot() {
+    local seconds="$1" name="$2"
+    shift 2
+    ws_poll "$seconds" "$(png "$name")" "$@"
 }
 
 ws_finish() {
