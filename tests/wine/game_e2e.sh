@@ -178,12 +178,9 @@ check "the next trio spawns after the landing" \
 # Another program's window takes the focus: the game must stand still until it has it back.
 WINEDEBUG=-all wine notepad >"$out/session/notepad.log" 2>&1 &
 WS_EXTRA_PIDS+=($!)
-deadline=$((SECONDS + 15))
-while [ -n "$(ws_window Kerimo2 640 480)" ] && [ $SECONDS -lt $deadline ]; do
-    sleep 0.2
-done
+ws_until 15 ws_no_window Kerimo2 640 480 >/dev/null
 inactive="$(ws_now_ms)"
-if [ -z "$(ws_window Kerimo2 640 480)" ]; then
+if ws_no_window Kerimo2 640 480; then
     pass "another window taking the focus makes the game inactive" "its full-screen window went away"
 else
     fail "another window taking the focus makes the game inactive" "the game window stayed"

@@ -91,7 +91,6 @@ type_each() {
         ws_poll 5 "$after" ws_python screen_check.py changed "$before" "$after" 20 >/dev/null
     done < <(printf '%s' "$1" | LC_ALL=C.UTF-8 grep -o .)
 }
-window_gone() { [ -z "$(ws_windows "$@")" ]; }
 window_closed() { ! xdotool getwindowname "$1" >/dev/null 2>&1; }
 no_game_within() {
     sleep "$1"
@@ -136,7 +135,7 @@ if about="$(ws_wait_window 10 "$ABOUT")"; then
     ws_shot "$out/about_ja.png"
     pass "the ･… button opens the About box"
     ws_key "$about" Return
-    ws_until 10 window_gone "$ABOUT" >/dev/null
+    ws_until 10 ws_no_window "$ABOUT" >/dev/null
 else
     fail "the ･… button opens the About box"
 fi
@@ -148,7 +147,7 @@ xdotool key Up Return
 if about="$(ws_wait_window 10 "$ABOUT")"; then
     pass "the system menu item opens the About box"
     ws_key "$about" Return
-    ws_until 10 window_gone "$ABOUT" >/dev/null
+    ws_until 10 ws_no_window "$ABOUT" >/dev/null
 else
     fail "the system menu item opens the About box"
 fi
@@ -225,10 +224,7 @@ check "and it is shown, not minimised" game_shown one_game_after_ten_starts
 # The player clicks the launcher's taskbar button: the full-screen game gives way and is
 # minimised. Start then brings it back instead of starting a second one.
 check "the launcher comes to the front" env LANG=ja_JP.UTF-8 wine "$taskbar_click" "$DIALOG"
-deadline=$((SECONDS + 15))
-while [ -n "$(ws_window "$GAME" 640 480)" ] && [ $SECONDS -lt $deadline ]; do
-    sleep 0.2
-done
+ws_until 15 ws_no_window "$GAME" 640 480 >/dev/null
 ws_shot "$out/game_given_way.png"
 check "and the game gives way" test -z "$(ws_window "$GAME" 640 480)"
 ws_key "$dialog" Return
@@ -284,7 +280,7 @@ if about="$(ws_wait_window 10 "$ABOUT")"; then
     ws_shot "$out/about_en.png"
     pass "the About box opens under C.UTF-8"
     ws_key "$about" Return
-    ws_until 10 window_gone "$ABOUT" >/dev/null
+    ws_until 10 ws_no_window "$ABOUT" >/dev/null
 else
     fail "the About box opens under C.UTF-8"
 fi

@@ -23,6 +23,7 @@
 #   ws_window TITLE [W H]    the X window id of a window with that exact title (and size)
 #   ws_wait_window SECONDS TITLE [W H]   the same, waiting for it; fails after SECONDS
 #   ws_count_windows TITLE   how many windows with that exact title exist
+#   ws_no_window TITLE [W H] whether no window with that exact title (and size) exists
 #   ws_key WINDOW KEY...     focuses the window and types the keys (xdotool key names)
 #   ws_keydown WINDOW KEY / ws_keyup WINDOW KEY
 #   ws_start NAME DIR PROGRAM [VAR=VALUE...]   starts PROGRAM under Wine in DIR, output in
@@ -224,6 +225,10 @@ ws_window() {
 
 ws_count_windows() {
     ws_windows "$@" | wc -l
+}
+
+ws_no_window() {
+    [ -z "$(ws_windows "$@")" ]
 }
 
 ws_wait_window() {
