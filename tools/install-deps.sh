@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, skipping what is already there.
-# Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound, windows
+# Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound, windows, sdl
 set -euo pipefail
 
 packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3
@@ -13,6 +13,10 @@ packages_sound=(timidity fluid-soundfont-gm sox)
 # them; Japanese fonts and locale for their texts.
 packages_windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine
     xvfb xdotool imagemagick locales fonts-noto-cjk fonts-wine)
+# The native program kerimo2: SDL2 with its font library, FluidSynth with a small General MIDI
+# set, the font of the texts; a virtual X server and xdotool for its end-to-end tests.
+packages_sdl=(pkg-config libsdl2-dev libsdl2-ttf-dev libfluidsynth-dev timgm6mb-soundfont
+    fonts-ipafont-gothic xvfb xdotool imagemagick)
 
 wanted=()
 for group in "${@:-host}"; do

@@ -16,6 +16,11 @@ cmake --build --preset host
 echo "== native tests"
 ctest --preset host
 
+echo "== the native program kerimo2 (SDL2)"
+tools/install-deps.sh sdl
+cmake --preset sdl
+cmake --build --preset sdl
+
 echo "== Windows programs (cross build)"
 tools/install-deps.sh windows
 tools/japanese-locale.sh
@@ -47,6 +52,9 @@ run_suite "the launcher under Wine" tests/wine/launcher_e2e.sh build/windows
 run_suite "the rankings under Wine" tests/wine/ranking_e2e.sh build/windows
 run_suite "the whole journey under Wine, from the release archive" \
     tests/wine/journey_e2e.sh build/windows
+
+# After the Windows suites: the native screens are compared with their screenshots.
+run_suite "the native program (end-to-end)" tests/sdl/game_e2e.sh build/sdl build/windows
 
 run_suite "the previews of the pictures and sounds" \
     bash -c 'tools/preview-art.sh build/host && tools/preview-sound.sh build/host'

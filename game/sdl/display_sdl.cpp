@@ -43,6 +43,20 @@ std::unordered_map<std::string, SDL_Surface*> textCache;
 bool displayAborted = false;
 bool frameComposed = false;  // the texture holds a whole frame to show again
 
+// Each 5-6-5 value as the screen shows it in 8-8-8: every channel widened by repeating its top
+// bits below, as a 16-bit display mode reaches a true-colour screen.
+Uint32 wideningTable[65536];
+
+void FillWideningTable() {
+    for (Uint32 value = 0; value < 65536; ++value) {
+        const Uint32 red = (value >> 11) & 0x1F;
+        const Uint32 green = (value >> 5) & 0x3F;
+        const Uint32 blue = value & 0x1F;
+        wideningTable[value] = ((red << 3 | red >> 2) << 16) | ((green << 2 | green >> 4) << 8) |
+                               (blue << 3 | blue >> 2);
+    }
+}
+
 SDL_Surface* NewScreenSurface(int width, int height) {
     return SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
 }
@@ -225,8 +239,9 @@ bool InitDisplay(const DisplaySettings& settings) {
     // The picture keeps its shape: by whole factors, centred on black, unless asked to fill.
     SDL_RenderSetLogicalSize(shell.renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_RenderSetIntegerScale(shell.renderer, settings.fill ? SDL_FALSE : SDL_TRUE);
-    frameTexture = SDL_CreateTexture(shell.renderer, SDL_PIXELFORMAT_RGB565,
+    frameTexture = SDL_CreateTexture(shell.renderer, SDL_PIXELFORMAT_XRGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+    FillWideningTable();
     backBuffer = NewScreenSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
     backgroundSurface = NewScreenSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
     spriteSurface = NewScreenSurface(160, 400);
@@ -390,8 +405,21 @@ void Flip(WindowHandle /*window*/) {
     if (gameContext.appActive == 0 || backBuffer == nullptr || frameTexture == nullptr) {
         return;
     }
-    // One upload of the whole frame, then the renderer scales it to the window.
-    SDL_UpdateTexture(frameTexture, nullptr, backBuffer->pixels, backBuffer->pitch);
+    // One upload of the whole frame, widened on the way, then the renderer scales it to the window.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frameTexture, nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const auto* from = reinterpret_cast<const Uint16*>(
+            static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            to[x] = wideningTable[from[x]];
+        }
+    }
+    SDL_UnlockTexture(frameTexture);
     frameComposed = true;
     PresentAgain();
 }
