@@ -1,8 +1,10 @@
 // The main loop's frame pacing: one frame per display refresh, on a steady beat that neither drifts
-// nor rushes out a burst of frames after a stall.
+// nor rushes out a burst of frames after a stall, and never waits longer than a period, whatever
+// the clock does.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "shell/frame_pacing.h"
 
@@ -42,19 +44,22 @@ TEST(FramePacing, RefreshRates) {
     EXPECT_EQ(FramePacer{}.periodMicros, 16666) << "60 Hz until told otherwise";
 }
 
-// A loop on a simulated clock: each frame takes its own time, then the loop sleeps as told,
-// oversleeping by a given amount as a real sleep does.
+// A loop on a simulated clock: each frame begins, takes its own time, then the loop sleeps as
+// told, oversleeping by a given amount as a real sleep does.
 class PacedLoop {
   public:
     explicit PacedLoop(int32_t hertz) {
         SetRefreshRate(pacer, hertz);
-        now += MicrosUntilNextFrame(pacer, now);  // the first frame sets the beat
+        EXPECT_EQ(MicrosUntilFrameTurn(pacer, now), 0) << "the first frame is due at once";
+        BeginPacedFrame(pacer, now);  // the first frame sets the beat
+        now += MicrosUntilFrameTurn(pacer, now);
         beat = now;
     }
     // One frame; returns the wait the pacer asked for.
     int64_t Frame(int64_t frameMicros, int64_t oversleepMicros = 0) {
+        BeginPacedFrame(pacer, now);
         now += frameMicros;
-        const int64_t wait = MicrosUntilNextFrame(pacer, now);
+        const int64_t wait = MicrosUntilFrameTurn(pacer, now);
         now += wait + oversleepMicros;
         return wait;
     }
@@ -114,6 +119,75 @@ TEST(FramePacing, ALongStallRestartsTheBeat) {
             EXPECT_EQ(loop.Frame(5000), 16666 - 5000) << "frame " << i << " after the stall";
         }
         EXPECT_EQ(loop.now, restart + 20 * 16666);
+    }
+}
+
+// The clock goes back (a counter reset, a clock set back) or leaps ahead (a long stall, a suspended
+// machine, a counter that wrapped): the wait is never longer than one period, the frame that
+// follows is drawn at once, and from it the frames are paced again on a new beat.
+TEST(FramePacing, AClockJumpInEitherDirectionRestartsTheBeat) {
+    const int64_t day = 86400LL * 1000000;
+    struct Case {
+        const char* what;
+        int64_t jump;  // added to the clock right after a frame began
+    };
+    const Case cases[] = {
+        {"back by a little over a period", -(16666 + 5000)},
+        {"back by a second", -1000000},
+        {"back by a day", -day},
+        {"back to the clock's start", -START - 16666},
+        {"ahead by two periods", 2 * 16666},
+        {"ahead by a day", day},
+        {"ahead to the clock's far end", INT64_MAX / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PacedLoop loop(60);
+        loop.Frame(3000);
+        BeginPacedFrame(loop.pacer, loop.now);
+        loop.now += 4000 + c.jump;
+        const int64_t wait = MicrosUntilFrameTurn(loop.pacer, loop.now);
+        EXPECT_EQ(wait, 0) << "a frame is due at once, not after the jump's length";
+        const int64_t restart = loop.now;
+        for (int i = 1; i <= 20; ++i) {
+            EXPECT_EQ(loop.Frame(5000), 16666 - 5000) << "frame " << i << " after the jump";
+        }
+        EXPECT_EQ(loop.now, restart + 20 * 16666);
+    }
+}
+
+TEST(FramePacing, NoWaitIsLongerThanAPeriodWhateverTheClockSays) {
+    // Readings from a clock that mostly runs and now and then leaps either way, up to the ends
+    // of its range.
+    const int64_t extremes[] = {0, 1, INT64_MAX - 1, INT64_MAX, INT64_MIN, INT64_MIN + 1, -1};
+    std::vector<int64_t> readings;
+    uint64_t random = 12345;
+    int64_t clock = START;
+    for (int i = 0; i < 20000; ++i) {
+        random = random * 6364136223846793005ULL + 1442695040888963407ULL;
+        const uint32_t roll = static_cast<uint32_t>(random >> 33);
+        if (roll % 50 == 0) {
+            clock = static_cast<int64_t>(random);  // anywhere at all
+        } else if (roll % 97 == 0) {
+            clock = extremes[roll % 7];
+        } else if (clock < INT64_MAX - 40000) {
+            clock += roll % 40000;
+        }
+        readings.push_back(clock);
+    }
+    const int32_t rates[] = {60, 144, 30};
+    for (int32_t hertz : rates) {
+        SCOPED_TRACE(hertz);
+        FramePacer pacer;
+        SetRefreshRate(pacer, hertz);
+        for (size_t i = 0; i < readings.size(); ++i) {
+            const int64_t wait = MicrosUntilFrameTurn(pacer, readings[i]);
+            ASSERT_GE(wait, 0) << "reading " << i << ": " << readings[i];
+            ASSERT_LE(wait, pacer.periodMicros) << "reading " << i << ": " << readings[i];
+            if (wait == 0) {
+                BeginPacedFrame(pacer, readings[i]);
+            }
+        }
     }
 }
 

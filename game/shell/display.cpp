@@ -5,6 +5,7 @@
 #include "../scenes/game_context.h"
 #include "../scenes/scene.h"
 #include "../scenes/screen_texts.h"
+#include "frame_timing.h"
 #include "shell_globals.h"
 #include "tile_atlas.h"
 
@@ -215,6 +216,9 @@ HRESULT RestoreSurfaces(HWND window) {
     if (primarySurface == nullptr) {
         return DDERR_GENERIC;
     }
+    // The frame that met the loss lost a blit or its flip: the next one draws it whole, or tries
+    // the restore again.
+    NoteFrameEvent(frameSchedule, FrameEvent::DisplayRestored);
     HRESULT result = primarySurface->Restore();
     // Windows gives an exclusive program its display mode back when it is active again; Wine
     // leaves the desktop's mode, and the primary surface cannot be restored in a mode other than

@@ -4,27 +4,20 @@
 #include "../scenes/play_scene.h"
 #include "../scenes/ranking_scene.h"
 #include "display.h"
-#include "frame_pacing.h"
+#include "frame_timing.h"
 #include "shell_globals.h"
 #include "window_procedure.h"
 
 namespace {
 
-int64_t NowMicros() {
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart * 1000000 / frequency.QuadPart;
-}
-
-// Waits for the next frame's turn. Presenting faster than the display refreshes shows nothing
-// more and only burns the processor, which some drivers' flips (and Wine's) do not prevent.
-void WaitForFrameTurn(FramePacer& pacer) {
-    const int64_t wait = MicrosUntilNextFrame(pacer, NowMicros());
-    if (wait >= 1000) {
-        Sleep(static_cast<DWORD>(wait / 1000));
+// Sleeps until a message arrives or `micros` have passed (WAIT_FOR_EVENTS: until a message).
+// Rounded up to whole milliseconds: waking early would only come back here with no time to wait.
+void WaitForMessages(int64_t micros) {
+    DWORD milliseconds = INFINITE;
+    if (micros != WAIT_FOR_EVENTS) {
+        milliseconds = static_cast<DWORD>((micros + 999) / 1000);
     }
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void FreeMusic() {
@@ -76,21 +69,33 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     SetDifficulty(DIFFICULTY_NORMAL);
     SwitchScene(SCENE_OPENING);
 
+    // The loop draws only when the picture may have changed, on the display's beat, and sleeps
+    // in between: presenting the same picture again shows nothing new and only burns the
+    // processor, which some drivers' flips (and Wine's) do not prevent.
     timeBeginPeriod(1);
-    FramePacer pacer;
-    SetRefreshRate(pacer, DisplayRefreshRate());
+    SetRefreshRate(frameSchedule.pacer, DisplayRefreshRate());
+    const Scene* drawnScene = nullptr;
     MSG message = {};
     for (;;) {
-        if (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-            gameContext.currentScene->Render(gameContext.mainWindow);
-            WaitForFrameTurn(pacer);
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
             continue;
         }
-        if (GetMessageA(&message, nullptr, 0, 0) == 0) {
-            break;
+        if (gameContext.currentScene != drawnScene) {
+            NoteFrameEvent(frameSchedule, FrameEvent::SceneSwitched);
         }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        const int64_t now = FrameClockMicros();
+        if (FrameDue(frameSchedule, now)) {
+            BeginFrame(frameSchedule, now);
+            drawnScene = gameContext.currentScene;
+            gameContext.currentScene->Render(gameContext.mainWindow);
+            continue;
+        }
+        WaitForMessages(MicrosBeforeFrame(frameSchedule, now));
     }
     timeEndPeriod(1);
 

@@ -1,0 +1,19 @@
+#include "frame_timing.h"
+
+#include "counter_clock.h"
+#include "windows_api.h"
+
+FrameSchedule frameSchedule;
+
+int64_t FrameClockMicros() {
+    static LARGE_INTEGER frequency = {};  // fixed while the system runs: asked once
+    if (frequency.QuadPart == 0 && !QueryPerformanceFrequency(&frequency)) {
+        frequency.QuadPart = -1;
+    }
+    LARGE_INTEGER counter;
+    if (frequency.QuadPart > 0 && QueryPerformanceCounter(&counter)) {
+        return MicrosFromCounter(counter.QuadPart, frequency.QuadPart);
+    }
+    // Wraps after 49.7 days; the pacer takes the jump back as a new beat.
+    return static_cast<int64_t>(timeGetTime()) * 1000;
+}
