@@ -217,6 +217,18 @@ void ShowGameMessage(const char* text) {
                              shell.window);
 }
 
+// The last composed frame, scaled to the window and centred on black.
+void Present() {
+    if (shell.renderer == nullptr) {
+        return;
+    }
+    SDL_RenderClear(shell.renderer);
+    if (frameComposed) {
+        SDL_RenderCopy(shell.renderer, frameTexture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(shell.renderer);
+}
+
 }  // namespace
 
 bool InitDisplay(const DisplaySettings& settings) {
@@ -296,18 +308,7 @@ void ToggleFullscreen() {
     }
     const bool full = (SDL_GetWindowFlags(shell.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(shell.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    MarkWindowNeedsPicture(shell.redraw);
-}
-
-void PresentAgain() {
-    if (shell.renderer == nullptr) {
-        return;
-    }
-    SDL_RenderClear(shell.renderer);
-    if (frameComposed) {
-        SDL_RenderCopy(shell.renderer, frameTexture, nullptr, nullptr);
-    }
-    SDL_RenderPresent(shell.renderer);
+    NoteFrameEvent(shell.frames, FrameEvent::PaintRequest);
 }
 
 bool WindowVisible() {
@@ -362,7 +363,7 @@ int32_t LoadBitmapResource(WindowHandle window, SurfaceHandle surface, const cha
         ShowGameMessage(TEXT_PICTURE_NOT_LOADED);
         return 0;
     }
-    MarkSceneChanged(shell.redraw);
+    NoteFrameEvent(shell.frames, FrameEvent::SceneSwitched);
     return 1;
 }
 
@@ -421,5 +422,5 @@ void Flip(WindowHandle /*window*/) {
     }
     SDL_UnlockTexture(frameTexture);
     frameComposed = true;
-    PresentAgain();
+    Present();
 }

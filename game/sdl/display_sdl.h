@@ -18,8 +18,6 @@ bool InitDisplay(const DisplaySettings& settings);
 void ReleaseDisplay();
 // Alt+Enter and F11: full screen on the desktop's own resolution, or back to the window.
 void ToggleFullscreen();
-// Shows the last composed frame again (after the window was exposed or resized).
-void PresentAgain();
 // Whether the window can be seen at all (not minimised or hidden).
 bool WindowVisible();
 // The display's refresh rate, or 0 when unknown.

@@ -21,7 +21,8 @@
 #include "scenes/player_name.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/scene.h"
-#include "shell/frame_pacing.h"
+#include "shell/counter_clock.h"
+#include "shell/frame_schedule.h"
 #include "shell_state.h"
 
 #ifndef KERIMO2_VERSION
@@ -51,22 +52,22 @@ void RequestClose(WindowHandle /*window*/) {
 void SendKeyDown(int32_t virtualKey) {
     if (gameContext.appActive != 0 && gameContext.currentScene != nullptr) {
         gameContext.currentScene->OnKeyDown(gameContext.mainWindow, virtualKey);
-        MarkSceneChanged(shell.redraw);
+        NoteFrameEvent(shell.frames, FrameEvent::KeyDown);
     }
 }
 
 void SendKeyUp() {
     if (gameContext.appActive != 0 && gameContext.currentScene != nullptr) {
         gameContext.currentScene->OnKeyUp();
-        MarkSceneChanged(shell.redraw);
+        NoteFrameEvent(shell.frames, FrameEvent::KeyUp);
     }
 }
 
 namespace {
 
 int64_t NowMicros() {
-    return static_cast<int64_t>(SDL_GetPerformanceCounter() * 1000000 /
-                                SDL_GetPerformanceFrequency());
+    return MicrosFromCounter(static_cast<int64_t>(SDL_GetPerformanceCounter()),
+                             static_cast<int64_t>(SDL_GetPerformanceFrequency()));
 }
 
 void SetActive(bool active) {
@@ -74,7 +75,9 @@ void SetActive(bool active) {
     gameContext.appActive = active ? 1 : 0;
     if (active && !was) {
         ResumeTimer(shell.timer, ShellNowMs());
-        MarkSceneChanged(shell.redraw);
+    }
+    if (active != was) {
+        NoteFrameEvent(shell.frames, active ? FrameEvent::Activated : FrameEvent::Deactivated);
     }
 }
 
@@ -90,7 +93,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            MarkWindowNeedsPicture(shell.redraw);
+            NoteFrameEvent(shell.frames, FrameEvent::PaintRequest);
             break;
         default:
             break;
@@ -132,21 +135,21 @@ int64_t Earliest(int64_t a, int64_t b) {
 }
 
 void RunLoop() {
-    FramePacer pacer;
-    SetRefreshRate(pacer, DisplayRefreshRate());
-    int64_t frameTurnMicros = 0;
+    SetRefreshRate(shell.frames.pacer, DisplayRefreshRate());
     while (!shell.quitRequested) {
         const int64_t nowMs = ShellNowMs();
-        const bool visible = WindowVisible();
         int64_t wait = -1;
         if (gameContext.appActive != 0) {
             wait = Earliest(MsUntilTick(shell.timer, nowMs), MsUntilPadRepeat(nowMs));
         }
-        if (FrameWorkWaiting(shell.redraw, visible)) {
-            const int64_t untilFrame = (frameTurnMicros - NowMicros() + 999) / 1000;
-            wait = Earliest(wait, untilFrame > 0 ? untilFrame : 0);
+        // Nothing is drawn while the window cannot be seen: the frame waits until it can.
+        if (WindowVisible()) {
+            const int64_t micros = MicrosBeforeFrame(shell.frames, NowMicros());
+            if (micros != WAIT_FOR_EVENTS) {
+                wait = Earliest(wait, (micros + 999) / 1000);
+            }
         }
-        // The loop sleeps until an event, the timer, a repeat or the frame turn: it never spins.
+        // The loop sleeps until an event, the timer, a repeat or the frame's turn: it never spins.
         SDL_Event event;
         const bool got = wait < 0 ? SDL_WaitEvent(&event) != 0
                                   : SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0;
@@ -163,24 +166,15 @@ void RunLoop() {
         if (gameContext.appActive != 0) {
             if (TakeTimerTick(shell.timer, afterMs) && gameContext.currentScene != nullptr) {
                 gameContext.currentScene->OnTimer(gameContext.mainWindow);
-                MarkSceneChanged(shell.redraw);
+                NoteFrameEvent(shell.frames, FrameEvent::TimerTick);
             }
             RepeatHeldDirection(afterMs);
         }
         const int64_t nowMicros = NowMicros();
-        switch (TakeFrameWork(shell.redraw, WindowVisible(), nowMicros, frameTurnMicros)) {
-            case FrameWork::RENDER_SCENE:
-                if (gameContext.currentScene != nullptr) {
-                    gameContext.currentScene->Render(gameContext.mainWindow);
-                }
-                frameTurnMicros = nowMicros + MicrosUntilNextFrame(pacer, NowMicros());
-                break;
-            case FrameWork::PRESENT_AGAIN:
-                PresentAgain();
-                frameTurnMicros = nowMicros + MicrosUntilNextFrame(pacer, NowMicros());
-                break;
-            case FrameWork::NONE:
-                break;
+        if (WindowVisible() && FrameDue(shell.frames, nowMicros) &&
+            gameContext.currentScene != nullptr) {
+            BeginFrame(shell.frames, nowMicros);
+            gameContext.currentScene->Render(gameContext.mainWindow);
         }
     }
 }

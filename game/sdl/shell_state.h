@@ -1,5 +1,5 @@
 // What the native shell keeps for the whole run: the window and its renderer, the loop's timer
-// and redraw decision, and where the game's data lies. One of each, process-wide, like the
+// and frame schedule, and where the game's data lies. One of each, process-wide, like the
 // Windows shell's globals.
 #pragma once
 
@@ -9,13 +9,13 @@
 #include <string>
 
 #include "game_timer.h"
-#include "redraw_decision.h"
+#include "shell/frame_schedule.h"
 
 struct ShellState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     GameTimer timer;
-    RedrawDecision redraw;
+    FrameSchedule frames;  // when the loop draws
     bool quitRequested = false;
     std::string assetDir;  // the pictures, sounds and font, ending in '/'
 };
