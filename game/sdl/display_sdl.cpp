@@ -271,9 +271,7 @@ bool InitDisplay(const DisplaySettings& settings) {
     } else {
         TTF_SetFontHinting(textFont, TTF_HINTING_MONO);
     }
-    SDL_SetRenderDrawColor(shell.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(shell.renderer);
-    SDL_RenderPresent(shell.renderer);
+    SDL_SetRenderDrawColor(shell.renderer, 0, 0, 0, 255);  // around the picture
     if (LoadBitmapResource(nullptr, reinterpret_cast<SurfaceHandle>(spriteSurface), "FHSPRITE") ==
         0) {
         return AbortDisplay(nullptr) != 0;
