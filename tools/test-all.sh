@@ -20,6 +20,7 @@ echo "== the native program kerimo2 (SDL2)"
 tools/install-deps.sh sdl
 cmake --preset sdl
 cmake --build --preset sdl
+ctest --preset sdl
 
 echo "== Windows programs (cross build)"
 tools/install-deps.sh windows
