@@ -20,6 +20,7 @@ namespace {
 
 constexpr int SAMPLE_RATE = 44100;
 constexpr int CHANNELS = 2;
+constexpr uint64_t SYNTH_BLOCK = 64;  // FluidSynth's rendering block, in frames
 
 SDL_AudioDeviceID audioDevice = 0;
 std::vector<float> clap;  // interleaved stereo at the device's rate
@@ -127,7 +128,10 @@ class SynthOutput : public kbgm::MusicOutput {
         }
         AudioLock lock;
         fluid_synth_system_reset(synth);
-        musicFeed = std::make_unique<kbgm::SampleFeed>(song, loop, SAMPLE_RATE, framesRendered);
+        // The synthesizer takes events at the start of its 64-frame blocks: a song that starts
+        // on a block sounds the same however the stream was cut before it.
+        const uint64_t start = (framesRendered + SYNTH_BLOCK - 1) / SYNTH_BLOCK * SYNTH_BLOCK;
+        musicFeed = std::make_unique<kbgm::SampleFeed>(song, loop, SAMPLE_RATE, start);
         return true;
     }
     void Stop() override {
@@ -182,6 +186,11 @@ void OpenSynth(const std::string& soundFont) {
         return;
     }
     fluid_settings_setnum(synthSettings, "synth.sample-rate", SAMPLE_RATE);
+    // The chorus's and the reverb's modulations run on from the synthesizer's creation, so a
+    // piece would sound a little different at each start; without them every start is the same
+    // (and the synthesis costs less).
+    fluid_settings_setint(synthSettings, "synth.chorus.active", 0);
+    fluid_settings_setint(synthSettings, "synth.reverb.active", 0);
     synth = new_fluid_synth(synthSettings);
     const std::string file = soundFont.empty() ? DEFAULT_SOUND_FONT : soundFont;
     if (synth == nullptr || fluid_synth_sfload(synth, file.c_str(), 1) == FLUID_FAILED) {
