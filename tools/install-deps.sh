@@ -14,9 +14,10 @@ packages_sound=(timidity fluid-soundfont-gm sox)
 packages_windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine
     xvfb xdotool imagemagick locales fonts-noto-cjk fonts-wine)
 # The native program kerimo2: SDL2 with its font library, FluidSynth with a small General MIDI
-# set, the font of the texts; a virtual X server and xdotool for its end-to-end tests.
+# set, the font of the texts; a virtual X server, xdotool and another program's window (xmessage)
+# for its end-to-end tests.
 packages_sdl=(pkg-config libsdl2-dev libsdl2-ttf-dev libfluidsynth-dev timgm6mb-soundfont
-    fonts-ipafont-gothic xvfb xdotool imagemagick)
+    fonts-ipafont-gothic xvfb xdotool imagemagick x11-utils)
 
 wanted=()
 for group in "${@:-host}"; do

@@ -12,6 +12,8 @@
 #   3. the command line: --help, --version, wrong options, a name too long
 #   4. the user's data folder: the ranking files made where missing, never over a player's own
 #   5. twice the size: the window 1280x960 showing the same picture, every pixel doubled
+#   6. another window with the focus: the game stands still meanwhile; a read-only ranking file
+#      is kept and the clap plays (recorded by SDL's disk audio driver)
 #
 # Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
 # Needs the sdl preset built and the packages of tools/install-deps.sh sdl. Screenshots, logs and
@@ -284,6 +286,78 @@ if start scale2 --scale 2 --data-dir "$data"; then
 else
     fail "the window at twice the size appears"
 fi
+
+########################################################################################
+say "run 6: another window takes the focus during a game, and the clap of a read-only file"
+# The clap is the only sound of a run without music: SDL's disk driver records it in real time.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.f32"
+if start focus --scale 1 --data-dir "$data" --no-music; then
+    game_window="$WINDOW"
+    first_game="$game_pid"
+    key Up Return
+    poll 3 29-paused screen play "$(png 29-paused)" "$assets" 2 paused "$out/29.json" >/dev/null
+    key Return
+    # The board, once a trio has come.
+    running_trio() {
+        screen play "$(png 30-running)" "$assets" 2 running "$out/30.json" &&
+            grep -q '"cells": \[\[' "$out/30.json"
+    }
+    check "a game of 初級 runs" poll 5 30-running running_trio
+    # Another program's window, away from the game's, takes the focus.
+    xmessage -geometry +1100+900 "another program" >"$out/other.log" 2>&1 &
+    other_pid=$!
+    other=""
+    for _ in $(seq 100); do
+        other="$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1)"
+        [ -n "$other" ] && break
+        sleep 0.1
+    done
+    xdotool windowfocus --sync "$other" 2>/dev/null
+    WINDOW="$game_window"
+    shot 31-before-inactive
+    # Three falls' worth of time on 初級 while the other window has the focus.
+    sleep 6
+    shot 32-while-inactive
+    kill "$other_pid"
+    wait "$other_pid" 2>/dev/null
+    xdotool windowfocus --sync "$game_window" 2>/dev/null
+    shot 33-active-again
+    check "the board before another window took the focus" screen play "$(png 31-before-inactive)" \
+        "$assets" 2 running "$out/31.json" move "$out/30.json" none 0 11
+    check "while another window has the focus the game stands still" \
+        screen play "$(png 32-while-inactive)" "$assets" 2 running "$out/32.json" \
+        move "$out/31.json" none 0 0
+    sleep 4.5
+    shot 34-goes-on
+    check "with the focus back it goes on from where it stood" screen play "$(png 33-active-again)" \
+        "$assets" 2 running "$out/33.json" move "$out/31.json" none 0 1
+    check "and falls on the timer again" screen play "$(png 34-goes-on)" \
+        "$assets" 2 running "$out/34.json" move "$out/33.json" none 1 5
+    key Escape
+    sleep 0.3
+    # F1 shows the table of the difficulty played last: 初級.
+    chmod a-w "$data/syo.pod"
+    cp "$data/syo.pod" "$out/syo-read-only.pod"
+    key F1
+    sleep 2
+    key Escape
+    game_pid="$first_game"
+    ends "ESC on the ranking ends the program" focus
+    chmod u+w "$data/syo.pod"
+    check "a read-only syo.pod keeps its content" cmp "$out/syo-read-only.pod" "$data/syo.pod"
+    check "and the clap played: the recording holds it" /usr/bin/python3 -c '
+import array, sys, wave
+samples = array.array("f", open(sys.argv[1], "rb").read())
+loud = sum(1 for s in samples[::2] if abs(s) > 0.01) / 44100
+clap = wave.open(sys.argv[2])
+length = clap.getnframes() / clap.getframerate()
+print("%.2f s of sound above silence; the clap lasts %.2f s" % (loud, length))
+sys.exit(0 if 0 < loud <= 2 * length else 1)' "$out/sound.f32" "$assets/Clap.wav"
+else
+    fail "the game window appears" "no window for run 6"
+fi
+export SDL_AUDIODRIVER=dummy
+unset SDL_DISKAUDIOFILE
 
 echo "screenshots, logs and files: $out"
 echo "$passed passed, $failed failed"
