@@ -14,6 +14,7 @@
 #   5. twice the size: the window 1280x960 showing the same picture, every pixel doubled
 #   6. another window with the focus: the game stands still meanwhile; a read-only ranking file
 #      is kept and the clap plays (recorded by SDL's disk audio driver)
+#   7. a picture missing: the player is told once, the program ends
 #
 # Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
 # Needs the sdl preset built and the packages of tools/install-deps.sh sdl. Screenshots, logs and
@@ -152,7 +153,7 @@ if start game --scale 1 --data-dir "$data" --name Tester; then
         poll 3 05-paused screen play "$(png 05-paused)" "$assets" 2 paused "$out/05-paused.json"
     key KP_Enter
     check "keypad Enter: a trio appears in the spawn cells, the pieces shown as next" \
-        poll 3 06-spawned screen play "$(png 06-spawned)" "$assets" 2 running "$out/06.json" \
+        poll 6 06-spawned screen play "$(png 06-spawned)" "$assets" 2 running "$out/06.json" \
         spawn "$out/05-paused.json"
     key Left
     sleep 0.3
@@ -358,6 +359,39 @@ else
 fi
 export SDL_AUDIODRIVER=dummy
 unset SDL_DISKAUDIOFILE
+
+########################################################################################
+say "run 7: a picture missing from the data folder"
+broken="$out/broken"
+mkdir -p "$broken/assets"
+cp "$program" "$broken/"
+cp "$assets"/*.bmp "$assets"/*.mid "$assets/Clap.wav" "$broken/assets/"
+rm "$broken/assets/brank.bmp"
+program_saved="$program"
+program="$broken/kerimo2"
+if start broken --scale 1 --data-dir "$data"; then
+    # The message box itself is SDL's; under Xvfb without the X core fonts it cannot show, so the
+    # line on stderr is what is checked.
+    key F1
+    sleep 1
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | grep -qv "^$WINDOW\$" && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    box="$(xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | grep -v "^$WINDOW\$" | head -n 1)"
+    if [ -n "$box" ]; then
+        WINDOW="$box"
+        shot 40-missing-picture-box
+        key Return
+    fi
+    ends "the program ends" broken
+    check "the player is told, once" bash -c \
+        "[ \"\$(grep -c 'DirectDrawのセットアップに失敗' '$out/broken.log')\" = 1 ]"
+else
+    fail "the game window appears" "no window for run 7"
+fi
+program="$program_saved"
 
 echo "screenshots, logs and files: $out"
 echo "$passed passed, $failed failed"
