@@ -17,7 +17,7 @@
 #include "scenes/screen_texts.h"
 #include "shell/tile_atlas.h"
 #include "shell_state.h"
-#include "text_grid.h"
+#include "text_layout.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ TTF_Font* OpenTextFont() {
 // The text in its box: the box filled with the background colour, each character on its cell of
 // the grid, glyphs not antialiased.
 SDL_Surface* ComposeText(const char* text, uint32_t textColor, uint32_t backgroundColor) {
-    const TextBox layout = LayOutGameText(text);
+    const TextLayout layout = LayOutGameText(text);
     SDL_Surface* box = NewScreenSurface(layout.width, layout.height);
     if (box == nullptr) {
         return nullptr;
@@ -167,7 +167,7 @@ SDL_Surface* ComposeText(const char* text, uint32_t textColor, uint32_t backgrou
         return box;
     }
     const SDL_Color ink = ColorOf(textColor);
-    for (const TextGlyph& glyph : layout.glyphs) {
+    for (const LaidOutGlyph& glyph : layout.glyphs) {
         if (glyph.utf8.empty() || glyph.utf8 == " ") {
             continue;
         }
@@ -204,7 +204,7 @@ SDL_Surface* CachedText(const char* text, uint32_t textColor, uint32_t backgroun
 // The game's code page 932 text for a message box or the terminal.
 std::string Readable(const char* text) {
     std::string utf8;
-    for (const TextGlyph& glyph : LayOutGameText(text).glyphs) {
+    for (const LaidOutGlyph& glyph : LayOutGameText(text).glyphs) {
         utf8 += glyph.utf8;
     }
     return utf8;

@@ -2,7 +2,7 @@
 
 #include "name_limit.h"
 #include "scenes/rank_table.h"
-#include "text_grid.h"
+#include "text_layout.h"
 
 bool NameForNameFile(const std::string& typed, std::string& cp932, std::string& error) {
     if (!Utf8ToCp932(typed, cp932)) {

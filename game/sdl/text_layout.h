@@ -8,24 +8,24 @@
 #include <string>
 #include <vector>
 
-constexpr int32_t TEXT_CELL_WIDTH = 8;  // per byte
-constexpr int32_t TEXT_BOX_HEIGHT = 16;
+constexpr int32_t TEXT_BYTE_WIDTH = 8;  // per byte
+constexpr int32_t TEXT_LINE_HEIGHT = 16;
 
-struct TextGlyph {
+struct LaidOutGlyph {
     int32_t x;         // from the box's left edge
     int32_t width;     // 8 or 16
     std::string utf8;  // empty for a byte that is no character: its cell stays blank
 };
 
-struct TextBox {
+struct TextLayout {
     int32_t width = 0;  // 8 per byte
-    int32_t height = TEXT_BOX_HEIGHT;
-    std::vector<TextGlyph> glyphs;
+    int32_t height = TEXT_LINE_HEIGHT;
+    std::vector<LaidOutGlyph> glyphs;
 };
 
 // Lays out a zero-terminated code page 932 text. A lead byte without a trail byte at the end of
 // the text counts one cell and draws nothing.
-TextBox LayOutGameText(const char* text);
+TextLayout LayOutGameText(const char* text);
 
 // One code page 932 character (one or two bytes) as UTF-8; empty when it has none.
 std::string Cp932CharacterToUtf8(const char* bytes, size_t length);

@@ -1,4 +1,4 @@
-#include "text_grid.h"
+#include "text_layout.h"
 
 #include <iconv.h>
 
@@ -50,18 +50,18 @@ bool Utf8ToCp932(const std::string& utf8, std::string& cp932) {
     return Convert("CP932", "UTF-8", utf8.data(), utf8.size(), cp932);
 }
 
-TextBox LayOutGameText(const char* text) {
-    TextBox box;
+TextLayout LayOutGameText(const char* text) {
+    TextLayout box;
     const size_t length = std::strlen(text);
     size_t i = 0;
     while (i < length) {
         const bool pair = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length;
         const size_t bytes = pair ? 2 : 1;
-        const auto x = static_cast<int32_t>(i) * TEXT_CELL_WIDTH;
-        const auto width = static_cast<int32_t>(bytes) * TEXT_CELL_WIDTH;
+        const auto x = static_cast<int32_t>(i) * TEXT_BYTE_WIDTH;
+        const auto width = static_cast<int32_t>(bytes) * TEXT_BYTE_WIDTH;
         box.glyphs.push_back({x, width, Cp932CharacterToUtf8(text + i, bytes)});
         i += bytes;
     }
-    box.width = static_cast<int32_t>(length) * TEXT_CELL_WIDTH;
+    box.width = static_cast<int32_t>(length) * TEXT_BYTE_WIDTH;
     return box;
 }

@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "text_grid.h"
+#include "text_layout.h"
 
 namespace {
 
-std::string Describe(const TextBox& box) {
+std::string Describe(const TextLayout& box) {
     std::string out = std::to_string(box.width) + "x" + std::to_string(box.height) + ":";
-    for (const TextGlyph& glyph : box.glyphs) {
+    for (const LaidOutGlyph& glyph : box.glyphs) {
         out += " " + std::to_string(glyph.x) + "+" + std::to_string(glyph.width) + "[" +
                glyph.utf8 + "]";
     }
     return out;
 }
 
-TEST(TextGrid, SingleAndDoubleByteCharactersTakeTheirCells) {
+TEST(TextLayout, SingleAndDoubleByteCharactersTakeTheirCells) {
     struct Case {
         const char* cp932;
         const char* wanted;
@@ -40,13 +40,13 @@ TEST(TextGrid, SingleAndDoubleByteCharactersTakeTheirCells) {
     }
 }
 
-TEST(TextGrid, ABrokenCharacterKeepsItsCellAndDrawsNothing) {
+TEST(TextLayout, ABrokenCharacterKeepsItsCellAndDrawsNothing) {
     // A lead byte at the end, and a byte that is no character: the box keeps 8 pixels a byte.
     EXPECT_EQ(Describe(LayOutGameText("A\x82")), "16x16: 0+8[A] 8+8[]");
     EXPECT_EQ(Describe(LayOutGameText("\xA0Z")), "16x16: 0+8[] 8+8[Z]");
 }
 
-TEST(TextGrid, Utf8ToCodePage932AndBack) {
+TEST(TextLayout, Utf8ToCodePage932AndBack) {
     std::string cp932;
     ASSERT_TRUE(Utf8ToCp932("名前Ab", cp932));
     EXPECT_EQ(cp932,
