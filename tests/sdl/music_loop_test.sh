@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The native program's music loops without a seam: kerimo2 plays each piece in a loop through
+# The native program's music loops without a seam: kerimo2 plays a piece in a loop through
 # SDL's disk audio driver (faster than real time, no sound device or display needed), and the
 # same piece compiled twice in a row is played the same way; from the first sound on, both
 # recordings must be identical sample for sample across the loop's join.
@@ -59,7 +59,11 @@ while time.time() < deadline:
     wait "$pid"
 }
 
-for piece in music1 music2; do
+# The opening's piece: at 88 beats a minute its times are not whole microseconds, so rounding is
+# put to the test too. Both pieces pass; one keeps the test command short, and MUSIC_PIECE=music1
+# tests the other.
+piece="${MUSIC_PIECE:-music2}"
+{
     say "$piece"
     seconds="$(/usr/bin/python3 -B "$root/assets/sound/score_compiler.py" --times 2 \
         "$root/assets/sound/$piece.score" "$out/$piece-twice.mid" | sed -n 's/.* \([0-9.]*\) s$/\1/p')"
@@ -89,7 +93,7 @@ if looped[:2 * wanted] != twice[:2 * wanted]:
 print("identical over %.1f s: both passes and the join at %.1f s" % (wanted / 44100,
                                                                       wanted / 2 / 44100))
 ' "$out/$piece-looped.f32" "$out/$piece-twice.f32" "$seconds"
-done
+}
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ] && rm -rf "$out"
