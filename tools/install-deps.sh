@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2034  # the package lists are read by name, packages_<group>
 # Installs the Debian packages the build and the tests need, skipping what is already there.
-# Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound, windows, otherfonts
+# Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound, windows, otherfonts, sdl
 set -euo pipefail
 
 packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3
@@ -20,6 +20,11 @@ packages_windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64
 # first Japanese match is another font than the one the game ships, and the game must look the
 # same all the same.
 packages_otherfonts=(fonts-vlgothic fonts-unifont)
+# The native program kerimo2: SDL2 with its font library, FluidSynth with a small General MIDI
+# set, the font of the texts; a virtual X server, xdotool and another program's window (xmessage)
+# for its end-to-end tests.
+packages_sdl=(pkg-config libsdl2-dev libsdl2-ttf-dev libfluidsynth-dev timgm6mb-soundfont
+    fonts-ipafont-gothic xvfb xdotool imagemagick x11-utils)
 
 wanted=()
 for group in "${@:-host}"; do

@@ -16,6 +16,12 @@ cmake --build --preset host
 echo "== native tests"
 ctest --preset host
 
+echo "== the native program kerimo2 (SDL2)"
+tools/install-deps.sh sdl
+cmake --preset sdl
+cmake --build --preset sdl
+ctest --preset sdl
+
 echo "== Windows programs (cross build)"
 # With Japanese fonts besides the game's own, as many machines have: the pictures must not change.
 tools/install-deps.sh windows otherfonts
@@ -49,9 +55,14 @@ run_suite "the rankings under Wine" tests/wine/ranking_e2e.sh build/windows
 run_suite "the whole journey under Wine, from the release archive" \
     tests/wine/journey_e2e.sh build/windows
 
+# After the Windows suites: the native screens are compared with their screenshots.
+run_suite "the native program (end-to-end)" tests/sdl/game_e2e.sh build/sdl build/windows
+run_suite "the native program's music loop" tests/sdl/music_loop_test.sh build/sdl
+
 run_suite "the previews of the pictures and sounds" \
     bash -c 'tools/preview-art.sh build/host && tools/preview-sound.sh build/host'
 run_suite "time and size budgets (figures)" tools/measure-budgets.sh build/windows
+run_suite "the native program's budgets (figures)" tools/measure-native.sh build/sdl
 
 echo "== suites after the native tests"
 echo "$suites_passed passed, $suites_failed failed"

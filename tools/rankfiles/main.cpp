@@ -1,70 +1,14 @@
 // make_rank_files FOLDER: puts the initial ranking files "zyou.pod", "tyuu.pod" and "syo.pod" (ten
 // empty rows each) into FOLDER, each only where it does not exist yet, so that building again never
 // overwrites a player's rankings. The bytes come from the game's own ranking code.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "scenes/rank_table.h"
-
-namespace {
-
-bool WriteWhole(const std::string& path, const uint8_t* bytes, size_t length) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t written = write(fd, bytes + done, length - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    const bool flushed = fsync(fd) == 0;
-    return close(fd) == 0 && flushed;
-}
-
-// Writes the file whole under a passing name, then links it in under its own name, which fails
-// rather than replace a file that exists: neither a file made meanwhile nor an interrupted run can
-// cost a player's rankings or leave a half-written file behind.
-int PutIfMissing(const std::string& folder, const char* name, const uint8_t* bytes, size_t length) {
-    const std::string path = folder + "/" + name;
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0) {
-        return 0;
-    }
-    const std::string passing = path + ".tmp";
-    if (!WriteWhole(passing, bytes, length)) {
-        std::fprintf(stderr, "make_rank_files: cannot write %s: %s\n", passing.c_str(),
-                     std::strerror(errno));
-        unlink(passing.c_str());
-        return 1;
-    }
-    const bool linked = link(passing.c_str(), path.c_str()) == 0 || errno == EEXIST;
-    const int linkError = errno;
-    unlink(passing.c_str());
-    if (!linked) {
-        std::fprintf(stderr, "make_rank_files: cannot create %s: %s\n", path.c_str(),
-                     std::strerror(linkError));
-        return 1;
-    }
-    std::printf("make_rank_files: created %s\n", path.c_str());
-    return 0;
-}
-
-}  // namespace
+#include "initial_rank_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -77,13 +21,5 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return 1;
     }
-    RankTable empty;
-    ResetRankTable(empty);
-    uint8_t bytes[RANK_FILE_SIZE];
-    EncodeRankTable(empty, bytes);
-    int failures = 0;
-    for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
-        failures += PutIfMissing(folder, RankFileName(difficulty), bytes, sizeof bytes);
-    }
-    return failures == 0 ? 0 : 1;
+    return PutMissingRankFiles(folder, "make_rank_files") == 0 ? 0 : 1;
 }

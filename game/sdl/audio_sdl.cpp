@@ -1,0 +1,283 @@
+// The clap (PlayClap of platform.h) and the six calls of the music library, on SDL's audio.
+#include "audio_sdl.h"
+
+#include <SDL.h>
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "kbgm32.h"
+#include "music_library.h"
+#include "music_output.h"
+#include "platform.h"
+#include "sample_feed.h"
+
+namespace {
+
+constexpr int SAMPLE_RATE = 44100;
+constexpr int CHANNELS = 2;
+constexpr uint64_t SYNTH_BLOCK = 64;  // FluidSynth's rendering block, in frames
+
+SDL_AudioDeviceID audioDevice = 0;
+std::vector<float> clap;  // interleaved stereo at the device's rate
+size_t clapPosition = 0;  // read by the audio thread; SIZE_MAX when silent
+fluid_settings_t* synthSettings = nullptr;
+fluid_synth_t* synth = nullptr;
+std::unique_ptr<kbgm::SampleFeed> musicFeed;  // what the synthesizer plays, null when silent
+uint64_t framesRendered = 0;                  // frames handed to the device so far
+
+void SendMessage(uint32_t message) {
+    const int status = static_cast<int>(message & 0xF0);
+    const int channel = static_cast<int>(message & 0x0F);
+    const int first = static_cast<int>((message >> 8) & 0x7F);
+    const int second = static_cast<int>((message >> 16) & 0x7F);
+    switch (status) {
+        case 0x80:
+            fluid_synth_noteoff(synth, channel, first);
+            break;
+        case 0x90:
+            fluid_synth_noteon(synth, channel, first, second);
+            break;
+        case 0xA0:
+            fluid_synth_key_pressure(synth, channel, first, second);
+            break;
+        case 0xB0:
+            fluid_synth_cc(synth, channel, first, second);
+            break;
+        case 0xC0:
+            fluid_synth_program_change(synth, channel, first);
+            break;
+        case 0xD0:
+            fluid_synth_channel_pressure(synth, channel, first);
+            break;
+        case 0xE0:
+            fluid_synth_pitch_bend(synth, channel, first | (second << 7));
+            break;
+        default:
+            break;
+    }
+}
+
+void RenderMusic(float* out, int frames) {
+    if (synth == nullptr) {
+        return;
+    }
+    const uint64_t end = framesRendered + static_cast<uint64_t>(frames);
+    uint64_t at = framesRendered;
+    uint64_t frame = 0;
+    uint32_t message = 0;
+    // Each message goes to the synthesizer exactly when the audio reaches its frame.
+    while (musicFeed && musicFeed->Next(end, frame, message)) {
+        if (frame > at) {
+            const int done = static_cast<int>(at - framesRendered);
+            const int count = static_cast<int>(frame - at);
+            fluid_synth_write_float(synth, count, out, done * CHANNELS, CHANNELS, out,
+                                    done * CHANNELS + 1, CHANNELS);
+            at = frame;
+        }
+        SendMessage(message);
+    }
+    const int done = static_cast<int>(at - framesRendered);
+    fluid_synth_write_float(synth, frames - done, out, done * CHANNELS, CHANNELS, out,
+                            done * CHANNELS + 1, CHANNELS);
+}
+
+void SDLCALL FillAudio(void* /*user*/, Uint8* stream, int bytes) {
+    auto* out = reinterpret_cast<float*>(stream);
+    const int samples = bytes / static_cast<int>(sizeof(float));
+    const int frames = samples / CHANNELS;
+    for (int i = 0; i < samples; ++i) {
+        out[i] = 0.0f;
+    }
+    RenderMusic(out, frames);
+    for (int i = 0; i < samples && clapPosition < clap.size(); ++i) {
+        out[i] += clap[clapPosition++];
+    }
+    for (int i = 0; i < samples; ++i) {
+        out[i] = out[i] > 1.0f ? 1.0f : (out[i] < -1.0f ? -1.0f : out[i]);
+    }
+    framesRendered += static_cast<uint64_t>(frames);
+}
+
+class AudioLock {
+  public:
+    AudioLock() {
+        if (audioDevice != 0) {
+            SDL_LockAudioDevice(audioDevice);
+        }
+    }
+    ~AudioLock() {
+        if (audioDevice != 0) {
+            SDL_UnlockAudioDevice(audioDevice);
+        }
+    }
+    AudioLock(const AudioLock&) = delete;
+    AudioLock& operator=(const AudioLock&) = delete;
+};
+
+// The music library's output: FluidSynth, fed from the song at sample-exact frames.
+class SynthOutput : public kbgm::MusicOutput {
+  public:
+    bool Start(const kbgm::MidiSong& song, bool loop, int32_t /*device*/) override {
+        if (synth == nullptr || audioDevice == 0) {
+            return false;
+        }
+        AudioLock lock;
+        fluid_synth_system_reset(synth);
+        // The synthesizer takes events at the start of its 64-frame blocks: a song that starts
+        // on a block sounds the same however the stream was cut before it.
+        const uint64_t start = (framesRendered + SYNTH_BLOCK - 1) / SYNTH_BLOCK * SYNTH_BLOCK;
+        musicFeed = std::make_unique<kbgm::SampleFeed>(song, loop, SAMPLE_RATE, start);
+        return true;
+    }
+    void Stop() override {
+        AudioLock lock;
+        musicFeed.reset();
+        if (synth != nullptr) {
+            fluid_synth_all_sounds_off(synth, -1);
+        }
+    }
+    void Close() override { Stop(); }
+};
+
+kbgm::MusicLibrary& Library() {
+    static SynthOutput output;
+    static kbgm::MusicLibrary library(output);
+    return library;
+}
+
+void LoadClap(const std::string& file, const SDL_AudioSpec& deviceSpec) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(file.c_str(), &spec, &data, &length) == nullptr) {
+        std::fprintf(stderr, "kerimo2: no clap: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, deviceSpec.format,
+                          deviceSpec.channels, deviceSpec.freq) >= 0) {
+        std::vector<Uint8> buffer(static_cast<size_t>(length) *
+                                  static_cast<size_t>(convert.len_mult));
+        std::copy(data, data + length, buffer.begin());
+        convert.buf = buffer.data();
+        convert.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&convert) == 0) {
+            const auto* samples = reinterpret_cast<const float*>(buffer.data());
+            clap.assign(samples, samples + convert.len_cvt / static_cast<int>(sizeof(float)));
+        }
+    }
+    SDL_FreeWAV(data);
+}
+
+// FluidSynth's own messages would be many lines; a failure is told in one line of ours.
+void QuietLog(int /*level*/, const char* /*message*/, void* /*data*/) {}
+
+void OpenSynth(const std::string& soundFont) {
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+        fluid_set_log_function(level, QuietLog, nullptr);
+    }
+    synthSettings = new_fluid_settings();
+    if (synthSettings == nullptr) {
+        return;
+    }
+    fluid_settings_setnum(synthSettings, "synth.sample-rate", SAMPLE_RATE);
+    // The chorus's and the reverb's modulations run on from the synthesizer's creation, so a
+    // piece would sound a little different at each start; without them every start is the same
+    // (and the synthesis costs less).
+    fluid_settings_setint(synthSettings, "synth.chorus.active", 0);
+    fluid_settings_setint(synthSettings, "synth.reverb.active", 0);
+    synth = new_fluid_synth(synthSettings);
+    const std::string file = soundFont.empty() ? DEFAULT_SOUND_FONT : soundFont;
+    if (synth == nullptr || fluid_synth_sfload(synth, file.c_str(), 1) == FLUID_FAILED) {
+        std::fprintf(stderr, "kerimo2: no music: cannot load the sound font %s\n", file.c_str());
+        if (synth != nullptr) {
+            delete_fluid_synth(synth);
+            synth = nullptr;
+        }
+        delete_fluid_settings(synthSettings);
+        synthSettings = nullptr;
+    }
+}
+
+}  // namespace
+
+void OpenAudio(const AudioSettings& settings) {
+    clapPosition = SIZE_MAX;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "kerimo2: no sound: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec wanted = {};
+    wanted.freq = SAMPLE_RATE;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = CHANNELS;
+    wanted.samples = 1024;
+    wanted.callback = FillAudio;
+    SDL_AudioSpec got;
+    audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (audioDevice == 0) {
+        std::fprintf(stderr, "kerimo2: no sound: %s\n", SDL_GetError());
+        return;
+    }
+    LoadClap(settings.clapFile, got);
+    clapPosition = clap.size();
+    if (settings.music) {
+        OpenSynth(settings.soundFont);
+    }
+    SDL_PauseAudioDevice(audioDevice, 0);
+}
+
+void CloseAudio() {
+    if (audioDevice != 0) {
+        SDL_CloseAudioDevice(audioDevice);
+        audioDevice = 0;
+    }
+    musicFeed.reset();
+    if (synth != nullptr) {
+        delete_fluid_synth(synth);
+        synth = nullptr;
+    }
+    if (synthSettings != nullptr) {
+        delete_fluid_settings(synthSettings);
+        synthSettings = nullptr;
+    }
+    clap.clear();
+}
+
+void PlayClap() {
+    if (audioDevice == 0 || clap.empty()) {
+        return;
+    }
+    // A clap still sounding starts anew.
+    AudioLock lock;
+    clapPosition = 0;
+}
+
+int32_t KBGMOpen(int32_t slots, int32_t device) {
+    return Library().Open(slots, device);
+}
+
+int32_t KBGMLoadFile(int32_t* handle, const char* fileName) {
+    return Library().LoadFile(handle, fileName);
+}
+
+int32_t KBGMPlay(int32_t handle, int32_t mode) {
+    return Library().Play(handle, mode);
+}
+
+int32_t KBGMStop() {
+    return Library().Stop();
+}
+
+int32_t KBGMFree(int32_t handle) {
+    return Library().Free(handle);
+}
+
+int32_t KBGMClose() {
+    return Library().Close();
+}

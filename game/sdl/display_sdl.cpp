@@ -1,0 +1,424 @@
+// The display calls of the game (platform.h) on SDL, and the window that shows them.
+#include "display_sdl.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "platform.h"
+#include "playfield/cell.h"
+#include "scenes/game_context.h"
+#include "scenes/screen_texts.h"
+#include "shell/tile_atlas.h"
+#include "shell_state.h"
+#include "text_layout.h"
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+constexpr int TILE = 40;
+// The font's em in pixels, and where its glyph row stands against the text box: this fills the
+// 8 x 16 grid the way the Windows build's texts do.
+constexpr int FONT_EM = 15;
+constexpr int GLYPH_ROW_TOP = -1;
+constexpr const char* FONT_FILE = "ipag.ttf";
+// Debian's fonts-ipafont-gothic, when the data folder has no copy of its own.
+constexpr const char* SYSTEM_FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+// A run shows few distinct texts (the numbers change); more than this and the cache starts anew.
+constexpr size_t TEXT_CACHE_LIMIT = 512;
+
+SDL_Texture* frameTexture = nullptr;
+SDL_Surface* backBuffer = nullptr;  // where each frame is composed
+SDL_Surface* backgroundSurface = nullptr;
+SDL_Surface* spriteSurface = nullptr;
+TTF_Font* textFont = nullptr;
+std::unordered_map<std::string, SDL_Surface*> textCache;
+bool displayAborted = false;
+bool frameComposed = false;  // the texture holds a whole frame to show again
+
+// Each 5-6-5 value as the screen shows it in 8-8-8: every channel widened by repeating its top
+// bits below, as a 16-bit display mode reaches a true-colour screen.
+Uint32 wideningTable[65536];
+
+void FillWideningTable() {
+    for (Uint32 value = 0; value < 65536; ++value) {
+        const Uint32 red = (value >> 11) & 0x1F;
+        const Uint32 green = (value >> 5) & 0x3F;
+        const Uint32 blue = value & 0x1F;
+        wideningTable[value] = ((red << 3 | red >> 2) << 16) | ((green << 2 | green >> 4) << 8) |
+                               (blue << 3 | blue >> 2);
+    }
+}
+
+SDL_Surface* NewScreenSurface(int width, int height) {
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
+}
+
+void FreeSurface(SDL_Surface*& surface) {
+    if (surface != nullptr) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+}
+
+void ClearTextCache() {
+    for (auto& entry : textCache) {
+        SDL_FreeSurface(entry.second);
+    }
+    textCache.clear();
+}
+
+SDL_Color ColorOf(uint32_t colorRef) {
+    return {static_cast<Uint8>(colorRef & 0xFF), static_cast<Uint8>((colorRef >> 8) & 0xFF),
+            static_cast<Uint8>((colorRef >> 16) & 0xFF), 255};
+}
+
+Uint32 ScreenValue(uint32_t colorRef) {
+    const SDL_Color color = ColorOf(colorRef);
+    return SDL_MapRGB(backBuffer->format, color.r, color.g, color.b);
+}
+
+// A software rasteriser behind an OpenGL renderer costs several times what SDL's own software
+// path costs, so it is not worth taking.
+bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) {
+        return false;
+    }
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(GL_RENDERER_NAME));
+    return name != nullptr &&
+           (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+            std::strstr(name, "Software") != nullptr || std::strstr(name, "swrast") != nullptr);
+}
+
+// Whether the machine has a graphics device at all. Without one, trying OpenGL would only load a
+// software rasteriser, which alone takes some 70 MiB.
+bool HasGraphicsDevice() {
+    return access("/dev/dri", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    // A renderer named by the user (SDL_RENDER_DRIVER) is taken as it is.
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+        SDL_Renderer* accelerated = HasGraphicsDevice()
+                                        ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)
+                                        : nullptr;
+        if (accelerated != nullptr && !IsSoftwareOpenGl(accelerated)) {
+            return accelerated;
+        }
+        if (accelerated != nullptr) {
+            SDL_DestroyRenderer(accelerated);
+        }
+        // Without a GPU: SDL's software renderer, presenting straight to the window rather than
+        // through OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return SDL_CreateRenderer(window, -1, 0);
+}
+
+// The largest whole factor at which the window fits the desktop's usable area.
+int LargestScale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 1;
+    }
+    // Room for the window's title bar and frame.
+    const int byWidth = (usable.w - 16) / SCREEN_WIDTH;
+    const int byHeight = (usable.h - 48) / SCREEN_HEIGHT;
+    const int scale = byWidth < byHeight ? byWidth : byHeight;
+    return scale < 1 ? 1 : scale;
+}
+
+TTF_Font* OpenTextFont() {
+    const std::string shipped = shell.assetDir + FONT_FILE;
+    for (const char* path : {shipped.c_str(), SYSTEM_FONT}) {
+        TTF_Font* font = TTF_OpenFont(path, FONT_EM);
+        if (font != nullptr) {
+            return font;
+        }
+    }
+    return nullptr;
+}
+
+// The text in its box: the box filled with the background colour, each character on its cell of
+// the grid, glyphs not antialiased.
+SDL_Surface* ComposeText(const char* text, uint32_t textColor, uint32_t backgroundColor) {
+    const TextLayout layout = LayOutGameText(text);
+    SDL_Surface* box = NewScreenSurface(layout.width, layout.height);
+    if (box == nullptr) {
+        return nullptr;
+    }
+    SDL_FillRect(box, nullptr, ScreenValue(backgroundColor));
+    if (textFont == nullptr) {
+        return box;
+    }
+    const SDL_Color ink = ColorOf(textColor);
+    for (const LaidOutGlyph& glyph : layout.glyphs) {
+        if (glyph.utf8.empty() || glyph.utf8 == " ") {
+            continue;
+        }
+        SDL_Surface* drawn = TTF_RenderUTF8_Solid(textFont, glyph.utf8.c_str(), ink);
+        if (drawn == nullptr) {
+            continue;
+        }
+        SDL_Rect at = {glyph.x, GLYPH_ROW_TOP, drawn->w, drawn->h};
+        SDL_BlitSurface(drawn, nullptr, box, &at);
+        SDL_FreeSurface(drawn);
+    }
+    return box;
+}
+
+SDL_Surface* CachedText(const char* text, uint32_t textColor, uint32_t backgroundColor) {
+    std::string key(text);
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(&textColor), sizeof textColor);
+    key.append(reinterpret_cast<const char*>(&backgroundColor), sizeof backgroundColor);
+    auto found = textCache.find(key);
+    if (found != textCache.end()) {
+        return found->second;
+    }
+    if (textCache.size() >= TEXT_CACHE_LIMIT) {
+        ClearTextCache();
+    }
+    SDL_Surface* box = ComposeText(text, textColor, backgroundColor);
+    if (box != nullptr) {
+        textCache.emplace(std::move(key), box);
+    }
+    return box;
+}
+
+// The game's code page 932 text for a message box or the terminal.
+std::string Readable(const char* text) {
+    std::string utf8;
+    for (const LaidOutGlyph& glyph : LayOutGameText(text).glyphs) {
+        utf8 += glyph.utf8;
+    }
+    return utf8;
+}
+
+void ShowGameMessage(const char* text) {
+    const std::string message = Readable(text);
+    std::fprintf(stderr, "kerimo2: %s\n", message.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Readable(TEXT_CAPTION).c_str(), message.c_str(),
+                             shell.window);
+}
+
+// The last composed frame, scaled to the window and centred on black.
+void Present() {
+    if (shell.renderer == nullptr) {
+        return;
+    }
+    SDL_RenderClear(shell.renderer);
+    if (frameComposed) {
+        SDL_RenderCopy(shell.renderer, frameTexture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(shell.renderer);
+}
+
+}  // namespace
+
+bool InitDisplay(const DisplaySettings& settings) {
+    const int scale = settings.scale > 0 ? settings.scale : LargestScale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    shell.window = SDL_CreateWindow("Kerimo2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
+    if (shell.window == nullptr) {
+        std::fprintf(stderr, "kerimo2: no window: %s\n", SDL_GetError());
+        return AbortDisplay(nullptr) != 0;
+    }
+    shell.renderer = CreateRenderer(shell.window);
+    if (shell.renderer == nullptr) {
+        std::fprintf(stderr, "kerimo2: no renderer: %s\n", SDL_GetError());
+        return AbortDisplay(nullptr) != 0;
+    }
+    // The picture keeps its shape: by whole factors, centred on black, unless asked to fill.
+    SDL_RenderSetLogicalSize(shell.renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_RenderSetIntegerScale(shell.renderer, settings.fill ? SDL_FALSE : SDL_TRUE);
+    frameTexture = SDL_CreateTexture(shell.renderer, SDL_PIXELFORMAT_XRGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+    FillWideningTable();
+    backBuffer = NewScreenSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    backgroundSurface = NewScreenSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    spriteSurface = NewScreenSurface(160, 400);
+    if (frameTexture == nullptr || backBuffer == nullptr || backgroundSurface == nullptr ||
+        spriteSurface == nullptr) {
+        return AbortDisplay(nullptr) != 0;
+    }
+    SDL_SetColorKey(spriteSurface, SDL_TRUE, 0);  // black is transparent on the sprite sheet
+    if (TTF_Init() == 0) {
+        textFont = OpenTextFont();
+    }
+    if (textFont == nullptr) {
+        std::fprintf(stderr, "kerimo2: no font for the texts (%s nor %s)\n", FONT_FILE,
+                     SYSTEM_FONT);
+    } else {
+        TTF_SetFontHinting(textFont, TTF_HINTING_MONO);
+    }
+    SDL_SetRenderDrawColor(shell.renderer, 0, 0, 0, 255);  // around the picture
+    if (LoadBitmapResource(nullptr, reinterpret_cast<SurfaceHandle>(spriteSurface), "FHSPRITE") ==
+        0) {
+        return AbortDisplay(nullptr) != 0;
+    }
+    return true;
+}
+
+void ReleaseDisplay() {
+    ClearTextCache();
+    if (textFont != nullptr) {
+        TTF_CloseFont(textFont);
+        textFont = nullptr;
+        TTF_Quit();
+    }
+    FreeSurface(spriteSurface);
+    FreeSurface(backgroundSurface);
+    FreeSurface(backBuffer);
+    if (frameTexture != nullptr) {
+        SDL_DestroyTexture(frameTexture);
+        frameTexture = nullptr;
+    }
+    frameComposed = false;
+    if (shell.renderer != nullptr) {
+        SDL_DestroyRenderer(shell.renderer);
+        shell.renderer = nullptr;
+    }
+}
+
+void ToggleFullscreen() {
+    if (shell.window == nullptr) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(shell.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(shell.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    NoteFrameEvent(shell.frames, FrameEvent::PaintRequest);
+}
+
+bool WindowVisible() {
+    if (shell.window == nullptr) {
+        return false;
+    }
+    return (SDL_GetWindowFlags(shell.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+int DisplayRefreshRate() {
+    SDL_DisplayMode mode;
+    if (shell.window == nullptr || SDL_GetWindowDisplayMode(shell.window, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
+}
+
+int32_t AbortDisplay(WindowHandle /*window*/) {
+    // One failure can arrive here twice (from the loader and from its caller): tell it once.
+    if (displayAborted) {
+        return 0;
+    }
+    displayAborted = true;
+    ReleaseDisplay();
+    ShowGameMessage(TEXT_DISPLAY_SETUP_FAILED);
+    shell.quitRequested = true;
+    return 0;
+}
+
+int32_t LoadBitmapResource(WindowHandle window, SurfaceHandle surface, const char* name) {
+    auto* target = reinterpret_cast<SDL_Surface*>(surface);
+    if (target == nullptr || shell.renderer == nullptr) {
+        return 0;
+    }
+    // The pictures lie in the data folder as files named after their resources: "fhsprite.bmp".
+    std::string path = shell.assetDir;
+    for (const char* c = name; *c != '\0'; ++c) {
+        path.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+    }
+    path += ".bmp";
+    SDL_Surface* picture = SDL_LoadBMP(path.c_str());
+    if (picture == nullptr) {
+        std::fprintf(stderr, "kerimo2: cannot load %s: %s\n", path.c_str(), SDL_GetError());
+        AbortDisplay(window);
+        return 0;
+    }
+    // A plain copy at (0, 0); the 8-bit picture's colours become the surface's 5-6-5 ones.
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    const int copied = SDL_BlitSurface(picture, nullptr, target, nullptr);
+    SDL_FreeSurface(picture);
+    if (copied != 0) {
+        ShowGameMessage(TEXT_PICTURE_NOT_LOADED);
+        return 0;
+    }
+    NoteFrameEvent(shell.frames, FrameEvent::SceneSwitched);
+    return 1;
+}
+
+SurfaceHandle BackgroundSurface() {
+    return reinterpret_cast<SurfaceHandle>(backgroundSurface);
+}
+
+void BlitBackground(WindowHandle /*window*/) {
+    if (gameContext.appActive == 0 || backgroundSurface == nullptr || backBuffer == nullptr) {
+        return;
+    }
+    SDL_BlitSurface(backgroundSurface, nullptr, backBuffer, nullptr);
+}
+
+void DrawCell(WindowHandle /*window*/, const Cell& cell) {
+    TileSource tile;
+    if (gameContext.appActive == 0 || spriteSurface == nullptr || backBuffer == nullptr ||
+        !TileForCode(cell.code, tile)) {
+        return;
+    }
+    SDL_Rect source = {tile.x, tile.y, TILE, TILE};
+    // SDL clips to the screen: balloons far below it draw nothing.
+    SDL_Rect destination = {cell.x, cell.y, TILE, TILE};
+    SDL_BlitSurface(spriteSurface, &source, backBuffer, &destination);
+}
+
+void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor,
+              uint32_t backgroundColor) {
+    if (backBuffer == nullptr || text == nullptr || text[0] == '\0') {
+        return;
+    }
+    SDL_Surface* box = CachedText(text, textColor, backgroundColor);
+    if (box != nullptr) {
+        SDL_Rect at = {x, y, box->w, box->h};
+        SDL_BlitSurface(box, nullptr, backBuffer, &at);
+    }
+}
+
+void Flip(WindowHandle /*window*/) {
+    if (gameContext.appActive == 0 || backBuffer == nullptr || frameTexture == nullptr) {
+        return;
+    }
+    // One upload of the whole frame, widened on the way, then the renderer scales it to the window.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frameTexture, nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const auto* from = reinterpret_cast<const Uint16*>(
+            static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            to[x] = wideningTable[from[x]];
+        }
+    }
+    SDL_UnlockTexture(frameTexture);
+    frameComposed = true;
+    Present();
+}

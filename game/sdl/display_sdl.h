@@ -1,0 +1,24 @@
+// The native display: the game composes each frame in software on a 640x480 surface of 16-bit
+// 5-6-5 colour, like the Windows build's display mode, and shows it with one texture upload,
+// scaled to the window.
+#pragma once
+
+#include <string>
+
+struct DisplaySettings {
+    bool fullscreen = false;
+    int scale = 0;  // 0: the largest whole factor that fits the desktop
+    bool fill = false;
+};
+
+// Creates the window, renderer, surfaces and font, and loads the sprite sheet; false (after
+// telling the player) on failure.
+bool InitDisplay(const DisplaySettings& settings);
+// Releases what exists; safe to call again.
+void ReleaseDisplay();
+// Alt+Enter and F11: full screen on the desktop's own resolution, or back to the window.
+void ToggleFullscreen();
+// Whether the window can be seen at all (not minimised or hidden).
+bool WindowVisible();
+// The display's refresh rate, or 0 when unknown.
+int DisplayRefreshRate();

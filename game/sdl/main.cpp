@@ -1,0 +1,267 @@
+// kerimo2: the game as a native program on SDL2. The same scenes and play field as toburo.exe,
+// behind the same platform calls; this file is the entry point, the platform's timer and close
+// request, and the main loop.
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "audio_sdl.h"
+#include "command_line.h"
+#include "data_folders.h"
+#include "display_sdl.h"
+#include "gamepad_sdl.h"
+#include "key_map.h"
+#include "name_option.h"
+#include "platform.h"
+#include "scene_input.h"
+#include "scenes/game_context.h"
+#include "scenes/opening_scene.h"
+#include "scenes/play_scene.h"
+#include "scenes/player_name.h"
+#include "scenes/ranking_scene.h"
+#include "scenes/scene.h"
+#include "shell/counter_clock.h"
+#include "shell/frame_schedule.h"
+#include "shell_state.h"
+
+#ifndef KERIMO2_VERSION
+#define KERIMO2_VERSION "unknown"
+#endif
+
+ShellState shell;
+
+int64_t ShellNowMs() {
+    return static_cast<int64_t>(SDL_GetTicks64());
+}
+
+void ArmGameTimer(WindowHandle /*window*/, int32_t periodMs) {
+    ArmTimer(shell.timer, ShellNowMs(), periodMs);
+}
+
+void KillGameTimer(WindowHandle /*window*/) {
+    KillTimer(shell.timer);
+}
+
+void RequestClose(WindowHandle /*window*/) {
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void SendKeyDown(int32_t virtualKey) {
+    if (gameContext.appActive != 0 && gameContext.currentScene != nullptr) {
+        gameContext.currentScene->OnKeyDown(gameContext.mainWindow, virtualKey);
+        NoteFrameEvent(shell.frames, FrameEvent::KeyDown);
+    }
+}
+
+void SendKeyUp() {
+    if (gameContext.appActive != 0 && gameContext.currentScene != nullptr) {
+        gameContext.currentScene->OnKeyUp();
+        NoteFrameEvent(shell.frames, FrameEvent::KeyUp);
+    }
+}
+
+namespace {
+
+int64_t NowMicros() {
+    return MicrosFromCounter(static_cast<int64_t>(SDL_GetPerformanceCounter()),
+                             static_cast<int64_t>(SDL_GetPerformanceFrequency()));
+}
+
+void SetActive(bool active) {
+    const bool was = gameContext.appActive != 0;
+    gameContext.appActive = active ? 1 : 0;
+    if (active && !was) {
+        ResumeTimer(shell.timer, ShellNowMs());
+    }
+    if (active != was) {
+        NoteFrameEvent(shell.frames, active ? FrameEvent::Activated : FrameEvent::Deactivated);
+    }
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetActive(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetActive(false);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            NoteFrameEvent(shell.frames, FrameEvent::PaintRequest);
+            break;
+        default:
+            break;
+    }
+}
+
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            shell.quitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN: {
+            const KeyAction action = MapKeyPress(event.key.keysym.sym, event.key.keysym.mod);
+            if (action.use == KeyUse::TOGGLE_FULLSCREEN && event.key.repeat == 0) {
+                ToggleFullscreen();
+            } else if (action.use == KeyUse::SCENE_KEY) {
+                SendKeyDown(action.virtualKey);  // a held key's repeats included
+            }
+            break;
+        }
+        case SDL_KEYUP:
+            SendKeyUp();  // every release, as the window procedure's key-up
+            break;
+        default:
+            HandleGamepadEvent(event);
+            break;
+    }
+}
+
+// The earliest of the waits, -1 for none.
+int64_t Earliest(int64_t a, int64_t b) {
+    if (a < 0) {
+        return b;
+    }
+    return b < 0 || a < b ? a : b;
+}
+
+void RunLoop() {
+    SetRefreshRate(shell.frames.pacer, DisplayRefreshRate());
+    while (!shell.quitRequested) {
+        const int64_t nowMs = ShellNowMs();
+        int64_t wait = -1;
+        if (gameContext.appActive != 0) {
+            wait = Earliest(MsUntilTick(shell.timer, nowMs), MsUntilPadRepeat(nowMs));
+        }
+        // Nothing is drawn while the window cannot be seen: the frame waits until it can.
+        if (WindowVisible()) {
+            const int64_t micros = MicrosBeforeFrame(shell.frames, NowMicros());
+            if (micros != WAIT_FOR_EVENTS) {
+                wait = Earliest(wait, (micros + 999) / 1000);
+            }
+        }
+        // The loop sleeps until an event, the timer, a repeat or the frame's turn: it never spins.
+        SDL_Event event;
+        const bool got = wait < 0 ? SDL_WaitEvent(&event) != 0
+                                  : SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0;
+        if (got) {
+            HandleEvent(event);
+            while (!shell.quitRequested && SDL_PollEvent(&event) != 0) {
+                HandleEvent(event);
+            }
+        }
+        if (shell.quitRequested) {
+            break;
+        }
+        const int64_t afterMs = ShellNowMs();
+        if (gameContext.appActive != 0) {
+            if (TakeTimerTick(shell.timer, afterMs) && gameContext.currentScene != nullptr) {
+                gameContext.currentScene->OnTimer(gameContext.mainWindow);
+                NoteFrameEvent(shell.frames, FrameEvent::TimerTick);
+            }
+            RepeatHeldDirection(afterMs);
+        }
+        const int64_t nowMicros = NowMicros();
+        if (WindowVisible() && FrameDue(shell.frames, nowMicros) &&
+            gameContext.currentScene != nullptr) {
+            BeginFrame(shell.frames, nowMicros);
+            gameContext.currentScene->Render(gameContext.mainWindow);
+        }
+    }
+}
+
+int StartGame(const Options& options) {
+    // SDL's pref path and base path need no subsystem; the display comes after the files.
+    shell.assetDir = FindAssetFolder();
+    if (shell.assetDir.empty()) {
+        std::fprintf(stderr,
+                     "kerimo2: the game's pictures are missing (no assets folder beside the "
+                     "program, nor ../share/kerimo2)\n");
+        return 1;
+    }
+    if (!EnterPlayerFolder(options.dataDir)) {
+        return 1;
+    }
+    if (options.nameGiven) {
+        std::string name;
+        std::string error;
+        if (!NameForNameFile(options.name, name, error)) {
+            std::fprintf(stderr, "kerimo2: --name: %s\n", error.c_str());
+            return 2;
+        }
+        if (!StorePlayerName(name.c_str())) {
+            std::fprintf(stderr, "kerimo2: cannot write krm.ini\n");
+        }
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "kerimo2: %s\n", SDL_GetError());
+        return 1;
+    }
+    AudioSettings audio;
+    audio.music = options.music;
+    audio.soundFont = options.soundFont;
+    audio.clapFile = shell.assetDir + "Clap.wav";
+    OpenAudio(audio);
+    KBGMOpen(10, -1);
+    KBGMLoadFile(&openingMusic, (shell.assetDir + "music2.mid").c_str());
+    KBGMLoadFile(&playMusic, (shell.assetDir + "music1.mid").c_str());
+
+    DisplaySettings display;
+    display.fullscreen = options.fullscreen;
+    display.scale = options.scale;
+    display.fill = options.fill;
+    if (InitDisplay(display)) {
+        gameContext.mainWindow = reinterpret_cast<WindowHandle>(shell.window);
+        // Active from the start, as a window shown in front is; focus changes follow.
+        gameContext.appActive = 1;
+        gameContext.openingScene = new OpeningScene();
+        gameContext.playScene = new PlayScene();
+        gameContext.rankingScene = new RankingScene();
+        SetDifficulty(DIFFICULTY_NORMAL);
+        SwitchScene(SCENE_OPENING);
+        RunLoop();
+    }
+    ReleaseDisplay();
+    if (shell.window != nullptr) {
+        SDL_DestroyWindow(shell.window);
+        shell.window = nullptr;
+    }
+    KBGMFree(openingMusic);
+    KBGMFree(playMusic);
+    KBGMClose();
+    CloseAudio();
+    CloseGamepads();
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    switch (ParseCommandLine(argc - 1, argv + 1, options, error)) {
+        case CommandLineResult::HELP:
+            std::fputs(UsageText(), stdout);
+            return 0;
+        case CommandLineResult::VERSION:
+            std::printf("kerimo2 %s\n", KERIMO2_VERSION);
+            return 0;
+        case CommandLineResult::WRONG:
+            std::fprintf(stderr, "kerimo2: %s\nTry 'kerimo2 --help' for the options.\n",
+                         error.c_str());
+            return 2;
+        case CommandLineResult::RUN:
+            break;
+    }
+    return StartGame(options);
+}

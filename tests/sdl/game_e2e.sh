@@ -1,0 +1,398 @@
+#!/usr/bin/env bash
+# End-to-end tests of kerimo2, the native program: it runs in a private X server (Xvfb), is
+# driven with real key presses (xdotool), and is judged by screenshots (the Windows tests' screen
+# checks, tests/wine/screen_check.py, and tests/sdl/native_check.py), by its files and by its exit
+# codes.
+#
+#   1. the opening, the difficulty choice, a paused game, play, a game of 初級 played to its end,
+#      the ranking with the new entry in red, and the ranking file in the stored form
+#   2. with a Windows build's screenshots at hand (tests/wine/game_e2e.sh leaves them in
+#      <windows build>/e2e/): the opening and the paused play screen identical to them outside
+#      the rising balloons and the next pieces
+#   3. the command line: --help, --version, wrong options, a name too long
+#   4. the user's data folder: the ranking files made where missing, never over a player's own
+#   5. twice the size: the window 1280x960 showing the same picture, every pixel doubled
+#   6. another window with the focus: the game stands still meanwhile; a read-only ranking file
+#      is kept and the clap plays (recorded by SDL's disk audio driver)
+#   7. a picture missing: the player is told once, the program ends
+#
+# Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
+# Needs the sdl preset built and the packages of tools/install-deps.sh sdl. Screenshots, logs and
+# files stay in <sdl build>/e2e/. Prints "N passed, M failed" and exits non-zero on any failure.
+set -uo pipefail
+
+if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -d "$1" ]; then
+    echo "usage: $0 <sdl build folder> [<windows build folder>]" >&2
+    exit 2
+fi
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "$1" && pwd)"
+windows_shots=""
+if [ $# -eq 2 ] && [ -d "$2/e2e" ]; then
+    windows_shots="$(cd "$2/e2e" && pwd)"
+fi
+program="$build/kerimo2"
+assets="$build/assets"
+out="$build/e2e"
+if [ ! -x "$program" ]; then
+    echo "sdl e2e: $program is missing; build the sdl preset first" >&2
+    exit 2
+fi
+rm -rf "$out"
+mkdir -p "$out"
+
+# shellcheck source=tests/wine/test_report.sh
+source "$here/../wine/test_report.sh"
+screen() { /usr/bin/python3 "$here/../wine/screen_check.py" "$@"; }
+native() { /usr/bin/python3 "$here/native_check.py" "$@"; }
+png() { echo "$out/$1.png"; }
+
+# A private X server big enough for the window at twice the size.
+xvfb_pid=""
+game_pid=""
+finish() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+}
+trap finish EXIT
+: >"$out/xvfb.display"
+Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp 3>"$out/xvfb.display" >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$out/xvfb.display" ] && break
+    sleep 0.1
+done
+DISPLAY=":$(head -n 1 "$out/xvfb.display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
+# No sound device here: SDL's dummy driver plays into nothing, as a machine without one would.
+export SDL_AUDIODRIVER=dummy
+
+# start NAME ARGS...: starts the game; its window id in WINDOW.
+start() {
+    local name="$1"
+    shift
+    "$program" "$@" >"$out/$name.log" 2>&1 &
+    game_pid=$!
+    WINDOW=""
+    for _ in $(seq 100); do
+        WINDOW="$(xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | head -n 1)"
+        [ -n "$WINDOW" ] && break
+        sleep 0.1
+    done
+    [ -n "$WINDOW" ] && xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+    [ -n "$WINDOW" ]
+}
+shot() { import -display "$DISPLAY" -window "$WINDOW" "$(png "$1")"; }
+key() { xdotool windowfocus --sync "$WINDOW" 2>/dev/null; xdotool key --delay 60 "$@"; }
+# poll SECONDS NAME CHECK...: screenshots NAME until the check holds or time is up.
+poll() {
+    local deadline=$((SECONDS + $1)) name="$2" output
+    shift 2
+    while :; do
+        shot "$name"
+        output="$("$@" 2>&1)" && { echo "$output"; return 0; }
+        [ $SECONDS -ge $deadline ] && { echo "$output"; return 1; }
+        sleep 0.2
+    done
+}
+# ends NAME: the game must end by itself within 10 s with exit code 0.
+ends() {
+    local status=timeout
+    for _ in $(seq 100); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            wait "$game_pid"
+            status=$?
+            break
+        fi
+        sleep 0.1
+    done
+    [ "$status" = timeout ] && kill "$game_pid" 2>/dev/null
+    game_pid=""
+    if [ "$status" = 0 ]; then
+        pass "$1" "exit code 0"
+    else
+        fail "$1" "exit code $status (log: $out/${2:-game}.log)"
+    fi
+}
+
+########################################################################################
+say "run 1: a game of 初級 from the opening to the ranking, with --name"
+data="$out/data"
+mkdir -p "$data"
+minus_one_rows='[["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""],["","","-1",""]]'
+native craft "$data/syo.pod" "$minus_one_rows"
+cp "$data/syo.pod" "$out/syo-before.pod"
+native craft "$data/tyuu.pod" '[["ABCDEFGHIJKLMNOP","Mon Jan 05 07:08:09 2026","123456789","12345"],["ケリモ","Tue Feb 10 10:00:00 2026","4200","77"]]'
+cp "$data/tyuu.pod" "$out/tyuu-before.pod"
+if start game --scale 1 --data-dir "$data" --name Tester; then
+    check "the window is 640x480 at --scale 1" \
+        bash -c "xdotool getwindowgeometry '$WINDOW' | grep -q 'Geometry: 640x480'"
+    check "opening screen with 中級 selected in red" \
+        poll 10 01-opening screen opening "$(png 01-opening)" "$assets" 1
+    sleep 1
+    shot 02-opening-1s-later
+    check "the balloons rise" screen balloons "$(png 01-opening)" "$(png 02-opening-1s-later)"
+    key F1
+    check "F1 shows the table of 中級, every row in white" \
+        poll 3 02-ranking native ranking "$(png 02-ranking)" "$assets" "$out/tyuu-before.pod" -1
+    key Return
+    check "RETURN leads back to the opening" \
+        poll 3 02-opening-again screen opening "$(png 02-opening-again)" "$assets" 1
+    check "tyuu.pod written back byte for byte" cmp "$out/tyuu-before.pod" "$data/tyuu.pod"
+    key Up
+    sleep 0.3
+    shot 03-up
+    check "Up selects 初級" screen opening "$(png 03-up)" "$assets" 2
+    key Down Down
+    check "Down, Down selects 上級" poll 2 04-down screen opening "$(png 04-down)" "$assets" 0
+    key Up Up
+    key Return
+    check "RETURN starts a paused game of 初級 showing the key help" \
+        poll 3 05-paused screen play "$(png 05-paused)" "$assets" 2 paused "$out/05-paused.json"
+    key KP_Enter
+    check "keypad Enter: a trio appears in the spawn cells, the pieces shown as next" \
+        poll 6 06-spawned screen play "$(png 06-spawned)" "$assets" 2 running "$out/06.json" \
+        spawn "$out/05-paused.json"
+    key Left
+    sleep 0.3
+    shot 07-left
+    check "Left moves the trio" screen play "$(png 07-left)" "$assets" 2 running "$out/07.json" \
+        move "$out/06.json" left 0 11
+    # A pause of three seconds, which on 初級 is more than a fall: the shots just before the pause
+    # and just after it must show the trio where it stood.
+    shot 08-before-pause
+    key Return
+    shot 09-paused
+    sleep 3
+    key Return
+    shot 10-resumed
+    check "the trio before the pause" screen play "$(png 08-before-pause)" "$assets" 2 running \
+        "$out/08.json" move "$out/07.json" none 0 11
+    check "RETURN pauses the game: the key help instead of the board" \
+        screen play "$(png 09-paused)" "$assets" 2 paused
+    check "RETURN again: the trio stands where it stood before the pause" \
+        screen play "$(png 10-resumed)" "$assets" 2 running "$out/10.json" \
+        move "$out/08.json" none 0 1
+    # Fast drops, held keys repeating, until the stack reaches the spawn cells.
+    drops=0
+    while [ $drops -lt 120 ]; do
+        xdotool keydown Down
+        sleep 0.4
+        xdotool keyup Down
+        sleep 0.1
+        drops=$((drops + 1))
+        shot 11-ranking
+        native is-ranking "$(png 11-ranking)" "$assets" >/dev/null 2>&1 && break
+    done
+    if native is-ranking "$(png 11-ranking)" "$assets" >/dev/null 2>&1; then
+        pass "fast drops end the game and the ranking screen shows" "after $drops drops"
+        sleep 0.5
+        shot 11-ranking
+        check "the ranking shows the new entry in red, the other rows in white" \
+            native ranking "$(png 11-ranking)" "$assets" "$data/syo.pod" 0
+        check "syo.pod holds the entry of Tester made now, in the stored form" \
+            native entered "$out/syo-before.pod" "$data/syo.pod" Tester
+    else
+        fail "fast drops end the game and the ranking screen shows" "not after $drops drops"
+    fi
+    check "krm.ini holds the name as the launcher writes it (17 bytes)" \
+        /usr/bin/python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); print(d); sys.exit(d != b"Tester".ljust(17, b"\0"))' "$data/krm.ini"
+    key Return
+    check "RETURN leads back to the opening" \
+        poll 3 12-back screen opening "$(png 12-back)" "$assets" 2
+    key Escape
+    ends "ESC on the opening ends the program"
+else
+    fail "the game window appears" "no window titled Kerimo2 within 10 s"
+fi
+
+########################################################################################
+say "run 2: the same pictures as the Windows build"
+if [ -n "$windows_shots" ] && [ -f "$windows_shots/03-up.png" ] &&
+    [ -f "$windows_shots/08-play-paused.png" ]; then
+    check "the opening equals the Windows build's outside the rising balloons" \
+        native same-picture "$(png 03-up)" "$windows_shots/03-up.png" opening
+    check "the paused play screen equals the Windows build's outside the next pieces" \
+        native same-picture "$(png 05-paused)" "$windows_shots/08-play-paused.png" paused
+else
+    say "skipped: no Windows screenshots (run tests/wine/game_e2e.sh and name its build folder)"
+fi
+
+########################################################################################
+say "run 3: the command line"
+check "--help prints the options and exits with 0" \
+    bash -c "'$program' --help | grep -q -- '--data-dir DIR'"
+check "--version exits with 0" bash -c "'$program' --version | grep -q '^kerimo2 '"
+for wrong in "--bogus" "--scale 0" "--scale" "--no-music=1" "--name ケリモケリモケリモ"; do
+    # shellcheck disable=SC2086
+    "$program" $wrong --data-dir "$data" >"$out/wrong.out" 2>"$out/wrong.err"
+    status=$?
+    if [ $status = 2 ] && [ -s "$out/wrong.err" ] && [ ! -s "$out/wrong.out" ]; then
+        pass "'$wrong' is refused with exit code 2" "$(head -n 1 "$out/wrong.err")"
+    else
+        fail "'$wrong' is refused with exit code 2" "exit code $status: $(cat "$out/wrong.err")"
+    fi
+done
+
+########################################################################################
+say "run 4: the user's data folder"
+home="$out/home"
+mkdir -p "$home/.local/share/kerimo2"
+native craft "$home/.local/share/kerimo2/tyuu.pod" '[["Mine","Mon Jan 05 07:08:09 2026","42","1"]]'
+cp "$home/.local/share/kerimo2/tyuu.pod" "$out/tyuu-mine.pod"
+HOME="$home" SDL_VIDEODRIVER=dummy env -u XDG_DATA_HOME "$program" >"$out/pref.log" 2>&1 &
+game_pid=$!
+for _ in $(seq 50); do
+    [ -f "$home/.local/share/kerimo2/syo.pod" ] && break
+    sleep 0.1
+done
+sleep 0.3
+kill -TERM "$game_pid"
+ends "the game ends cleanly on SIGTERM" pref
+check "the missing ranking files are made, empty, in ~/.local/share/kerimo2" \
+    /usr/bin/python3 -c 'import sys
+for name in ("zyou.pod", "syo.pod"):
+    data = open(sys.argv[1] + name, "rb").read()
+    if data != bytes([0x80]) * 590: sys.exit(name + " is not 590 empty bytes")
+print("zyou.pod and syo.pod: 590 bytes of empty rows")' "$home/.local/share/kerimo2/"
+check "the player's own tyuu.pod is left as it was" cmp "$out/tyuu-mine.pod" \
+    "$home/.local/share/kerimo2/tyuu.pod"
+
+########################################################################################
+say "run 5: twice the size"
+if start scale2 --scale 2 --data-dir "$data"; then
+    check "the window is 1280x960 at --scale 2" \
+        bash -c "xdotool getwindowgeometry '$WINDOW' | grep -q 'Geometry: 1280x960'"
+    sleep 1
+    key F1
+    sleep 0.5
+    shot 20-ranking-2x
+    check "the ranking at twice the size is the 640x480 one, every pixel doubled" \
+        native scaled "$(png 20-ranking-2x)" "$(png 02-ranking)" 2
+    key Return
+    sleep 0.5
+    shot 21-opening-2x
+    key Return
+    sleep 0.5
+    shot 22-paused-2x
+    key Return
+    sleep 2.5
+    shot 23-play-2x
+    key Escape
+    sleep 0.3
+    key Escape
+    ends "the game at twice the size ends with ESC, ESC" scale2
+else
+    fail "the window at twice the size appears"
+fi
+
+########################################################################################
+say "run 6: another window takes the focus during a game, and the clap of a read-only file"
+# The clap is the only sound of a run without music: SDL's disk driver records it in real time.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.f32"
+if start focus --scale 1 --data-dir "$data" --no-music; then
+    game_window="$WINDOW"
+    first_game="$game_pid"
+    key Up Return
+    poll 3 29-paused screen play "$(png 29-paused)" "$assets" 2 paused "$out/29.json" >/dev/null
+    key Return
+    # The board, once a trio has come.
+    running_trio() {
+        screen play "$(png 30-running)" "$assets" 2 running "$out/30.json" &&
+            grep -q '"cells": \[\[' "$out/30.json"
+    }
+    check "a game of 初級 runs" poll 5 30-running running_trio
+    # Another program's window, away from the game's, takes the focus.
+    xmessage -geometry +1100+900 "another program" >"$out/other.log" 2>&1 &
+    other_pid=$!
+    other=""
+    for _ in $(seq 100); do
+        other="$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1)"
+        [ -n "$other" ] && break
+        sleep 0.1
+    done
+    xdotool windowfocus --sync "$other" 2>/dev/null
+    WINDOW="$game_window"
+    shot 31-before-inactive
+    # Three falls' worth of time on 初級 while the other window has the focus.
+    sleep 6
+    shot 32-while-inactive
+    kill "$other_pid"
+    wait "$other_pid" 2>/dev/null
+    xdotool windowfocus --sync "$game_window" 2>/dev/null
+    shot 33-active-again
+    check "the board before another window took the focus" screen play "$(png 31-before-inactive)" \
+        "$assets" 2 running "$out/31.json" move "$out/30.json" none 0 11
+    check "while another window has the focus the game stands still" \
+        screen play "$(png 32-while-inactive)" "$assets" 2 running "$out/32.json" \
+        move "$out/31.json" none 0 0
+    sleep 4.5
+    shot 34-goes-on
+    check "with the focus back it goes on from where it stood" screen play "$(png 33-active-again)" \
+        "$assets" 2 running "$out/33.json" move "$out/31.json" none 0 1
+    check "and falls on the timer again" screen play "$(png 34-goes-on)" \
+        "$assets" 2 running "$out/34.json" move "$out/33.json" none 1 5
+    key Escape
+    sleep 0.3
+    # F1 shows the table of the difficulty played last: 初級.
+    chmod a-w "$data/syo.pod"
+    cp "$data/syo.pod" "$out/syo-read-only.pod"
+    key F1
+    sleep 2
+    key Escape
+    game_pid="$first_game"
+    ends "ESC on the ranking ends the program" focus
+    chmod u+w "$data/syo.pod"
+    check "a read-only syo.pod keeps its content" cmp "$out/syo-read-only.pod" "$data/syo.pod"
+    check "and the clap played: the recording holds it" /usr/bin/python3 -c '
+import array, sys, wave
+samples = array.array("f", open(sys.argv[1], "rb").read())
+loud = sum(1 for s in samples[::2] if abs(s) > 0.01) / 44100
+clap = wave.open(sys.argv[2])
+length = clap.getnframes() / clap.getframerate()
+print("%.2f s of sound above silence; the clap lasts %.2f s" % (loud, length))
+sys.exit(0 if 0 < loud <= 2 * length else 1)' "$out/sound.f32" "$assets/Clap.wav"
+else
+    fail "the game window appears" "no window for run 6"
+fi
+export SDL_AUDIODRIVER=dummy
+unset SDL_DISKAUDIOFILE
+
+########################################################################################
+say "run 7: a picture missing from the data folder"
+broken="$out/broken"
+mkdir -p "$broken/assets"
+cp "$program" "$broken/"
+cp "$assets"/*.bmp "$assets"/*.mid "$assets/Clap.wav" "$broken/assets/"
+rm "$broken/assets/brank.bmp"
+program_saved="$program"
+program="$broken/kerimo2"
+if start broken --scale 1 --data-dir "$data"; then
+    # The message box itself is SDL's; under Xvfb without the X core fonts it cannot show, so the
+    # line on stderr is what is checked.
+    key F1
+    sleep 1
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | grep -qv "^$WINDOW\$" && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    box="$(xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | grep -v "^$WINDOW\$" | head -n 1)"
+    if [ -n "$box" ]; then
+        WINDOW="$box"
+        shot 40-missing-picture-box
+        key Return
+    fi
+    ends "the program ends" broken
+    check "the player is told, once" bash -c \
+        "[ \"\$(grep -c 'DirectDrawのセットアップに失敗' '$out/broken.log')\" = 1 ]"
+else
+    fail "the game window appears" "no window for run 7"
+fi
+program="$program_saved"
+
+echo "screenshots, logs and files: $out"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,176 @@
+#!/usr/bin/python3
+"""Checks of the native program's screenshots and files for tests/sdl/game_e2e.sh (Debian's
+python3 with python3-pil). The screens are judged with the Windows tests' own checks
+(tests/wine/screen_check.py); these add what the native program must show beyond them.
+
+  native_check.py same-picture SHOT_NATIVE SHOT_WINDOWS opening|paused
+        the two screenshots are identical pixel for pixel outside what moves or is dealt at
+        random: the rising balloons' columns on the opening, the next pieces on the paused screen
+  native_check.py is-ranking SHOT ASSETS
+        the ranking background shows everywhere outside the rows' texts
+  native_check.py ranking SHOT ASSETS RANK_FILE RED_ROW
+        the rows of the file drawn, row RED_ROW in red and the others in white
+  native_check.py craft RANK_FILE ROWS_JSON / decode RANK_FILE
+  native_check.py entered BEFORE AFTER NAME
+        row 0 of AFTER is a new entry of NAME made now, the rows of BEFORE moved down one, and
+        AFTER is exactly the bytes the game's stored form gives for its rows
+  native_check.py scaled SHOT_SCALED SHOT_1X FACTOR
+        the scaled screenshot is the 640x480 one with every pixel made FACTOR x FACTOR
+Exit code 0 when the check holds; 1 with the reasons on standard output when not.
+"""
+
+import json
+import re
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "wine"))
+from screen_check import (  # noqa: E402
+    BALLOON_XS, HEIGHT, NEXT_XS, NEXT_Y, RED, TILE, WHITE, WIDTH, Check, Image, ImageChops,
+    as_displayed, colours, load, near, outside_matches, text_box)
+
+OFFSET = 0x80  # the game's fixed shift of every stored byte
+WIDTHS = (16, 29, 9, 5)  # name, date, score text, popped text
+ROWS = 10
+COLUMNS_X = (64, 198, 480, 577)
+BLACK = (0, 0, 0)
+
+
+def encode(rows):
+    data = bytearray()
+    for field, width in enumerate(WIDTHS):
+        for row in rows:
+            plain = row[field].encode("cp932")[:width].ljust(width, b"\0")
+            data += bytes((b - OFFSET) % 256 for b in plain)
+    return bytes(data)
+
+
+def decode_bytes(data):
+    plain = bytes((b + OFFSET) % 256 for b in data)
+    rows = [["", "", "", ""] for _ in range(ROWS)]
+    at = 0
+    for field, width in enumerate(WIDTHS):
+        for row in rows:
+            row[field] = plain[at:at + width].split(b"\0")[0].decode("cp932", "replace")
+            at += width
+    return rows
+
+
+def craft(path, rows_json):
+    rows = json.loads(rows_json)
+    rows += [["", "", "", ""]] * (ROWS - len(rows))
+    Path(path).write_bytes(encode(rows))
+    return 0
+
+
+def moving_parts(screen):
+    if screen == "opening":
+        return [(x, 0, x + TILE, HEIGHT) for x in BALLOON_XS]
+    if screen == "paused":
+        return [(x, NEXT_Y, x + TILE, NEXT_Y + TILE) for x in NEXT_XS]
+    raise SystemExit(f"unknown screen {screen}")
+
+
+def same_picture(native_path, windows_path, screen):
+    check = Check()
+    native, windows = load(native_path), load(windows_path)
+    mask = Image.new("L", (WIDTH, HEIGHT), 255)
+    for box in moving_parts(screen):
+        mask.paste(0, box)
+    difference = ImageChops.difference(native, windows).convert("L").point(
+        lambda v: 255 if v else 0)
+    difference = ImageChops.multiply(difference, mask)
+    if difference.getbbox() is not None:
+        count = sum(1 for v in difference.getdata() if v)
+        check.fail(f"{count} pixels differ from the Windows build's, within {difference.getbbox()}")
+    return check.finish(f"identical to the Windows build's {screen} screen outside "
+                        f"{len(moving_parts(screen))} moving parts")
+
+
+def row_boxes():
+    return [(60, 90 + 40 * i, 640, 106 + 40 * i) for i in range(ROWS)]
+
+
+def is_ranking(shot_path, assets):
+    check = Check()
+    background = as_displayed(Image.open(f"{assets}/brank.bmp"))
+    outside_matches(check, load(shot_path), background, row_boxes(), "ranking background")
+    return check.finish("the ranking screen shows")
+
+
+def ranking(shot_path, assets, rank_file, red_row):
+    check = Check()
+    shot = load(shot_path)
+    background = as_displayed(Image.open(f"{assets}/brank.bmp"))
+    rows = decode_bytes(Path(rank_file).read_bytes())
+    covered = []
+    for i, row in enumerate(rows):
+        ink = RED if i == int(red_row) else WHITE
+        for x, text in zip(COLUMNS_X, row):
+            length = len(text.encode("cp932"))
+            if not length:
+                continue
+            box = text_box(x, 90 + 40 * i, length)
+            covered.append(box)
+            found = colours(shot, box)
+            inks = sum(n for c, n in found.items() if near(c, ink))
+            others = {c: n for c, n in found.items() if not near(c, ink) and not near(c, BLACK)}
+            if others or inks < 6 * (box[2] - box[0]) // 8:
+                check.fail(f"row {i} {text!r}: not drawn in {ink} on black ({inks} ink pixels, "
+                           f"others {sorted(others.items(), key=lambda e: -e[1])[:3]})")
+    outside_matches(check, shot, background, covered, "ranking background")
+    return check.finish(f"rows drawn as in the file, row {red_row} red")
+
+
+def entered(before_path, after_path, name):
+    check = Check()
+    after_bytes = Path(after_path).read_bytes()
+    before, after = decode_bytes(Path(before_path).read_bytes()), decode_bytes(after_bytes)
+    new = after[0]
+    if new[0] != name:
+        check.fail(f"row 0 name {new[0]!r}, wanted {name!r}")
+    if not re.fullmatch(r"\w{3} \w{3} \d\d \d\d:\d\d:\d\d \d{4}", new[1]):
+        check.fail(f"row 0 date {new[1]!r} is not of the form Www Mmm dd hh:mm:ss yyyy")
+    elif abs(time.mktime(time.strptime(new[1], "%a %b %d %H:%M:%S %Y")) - time.time()) > 600:
+        check.fail(f"row 0 date {new[1]!r} is not now")
+    for what, text in (("score", new[2]), ("count", new[3])):
+        if not re.fullmatch(r"0|[1-9][0-9]*", text):
+            check.fail(f"row 0 {what} {text!r} is not a decimal number")
+    if after[1:] != before[:9]:
+        check.fail("the other rows did not move down by one")
+    if after_bytes != encode(after):
+        check.fail("the file is not byte for byte the stored form of its rows")
+    return check.finish(f"row 0 now {new}; the old rows moved down; {len(after_bytes)} bytes in "
+                        "the stored form")
+
+
+def scaled(big_path, small_path, factor):
+    check = Check()
+    factor = int(factor)
+    big = Image.open(big_path).convert("RGB")
+    small = load(small_path)
+    wanted = small.resize((WIDTH * factor, HEIGHT * factor), Image.NEAREST)
+    if big.size != wanted.size:
+        check.fail(f"the screenshot is {big.size}, wanted {wanted.size}")
+    elif ImageChops.difference(big, wanted).getbbox() is not None:
+        check.fail(f"differs from the 640x480 picture scaled {factor}x within "
+                   f"{ImageChops.difference(big, wanted).getbbox()}")
+    return check.finish(f"the 640x480 picture, every pixel {factor}x{factor}")
+
+
+def main(argv):
+    command, args = argv[1], argv[2:]
+    commands = {"same-picture": same_picture, "is-ranking": is_ranking, "ranking": ranking,
+                "craft": craft, "entered": entered, "scaled": scaled}
+    if command == "decode":
+        print(json.dumps(decode_bytes(Path(args[0]).read_bytes()), ensure_ascii=False))
+        return 0
+    if command not in commands:
+        print(__doc__)
+        return 2
+    return commands[command](*args)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

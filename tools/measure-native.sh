@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Measures the budgets of kerimo2, the native program, in a private X server: the time from its
+# start to its first frame, its resident memory (with the default sound font playing the music),
+# its frames per second, and the processor share of kerimo2 and of its X server on the opening
+# screen and in a running game, beside LTris (Debian's 640x480 falling-blocks game) playing its
+# demo game in an X server of its own over the same windows of time.
+#
+# Usage: tools/measure-native.sh [sdl build folder] [seconds per screen]   (build/sdl, 10)
+# The game is not changed for it: its frames are logged by a preloaded stand-in for
+# SDL_RenderPresent (tools/measure/sdl2_present_log.c), its processor time and memory read from
+# /proc. SDL's disk audio driver stands in for a sound device, in real time, so the music is
+# synthesised as it would be for a speaker. Logs and screenshots stay in <build>/measure/.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build/sdl}" && pwd)"
+seconds="${2:-10}"
+program="$build/kerimo2"
+peer_program=/usr/games/ltris
+if [ ! -x "$program" ]; then
+    echo "measure-native: $program is missing; build the sdl preset first" >&2
+    exit 2
+fi
+work="$build/measure"
+rm -rf "$work"
+mkdir -p "$work/data"
+pids=()
+finish() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap finish EXIT
+ticks_per_second="$(getconf CLK_TCK)"
+now_ms() { /usr/bin/python3 -c 'import time; print("%.3f" % (time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000))'; }
+# xserver NAME: a private X server; its display in XDISPLAY, its process id in XPID.
+xserver() {
+    local number_file="$work/$1.display"
+    : >"$number_file"
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$number_file" >"$work/$1-xvfb.log" 2>&1 &
+    XPID=$!
+    pids+=("$XPID")
+    for _ in $(seq 100); do
+        [ -s "$number_file" ] && break
+        sleep 0.1
+    done
+    XDISPLAY=":$(head -n 1 "$number_file")"
+}
+# cpu_ticks PID: user + system clock ticks used so far.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
+peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
+percent() { awk -v t="$1" -v s="$2" -v hz="$ticks_per_second" 'BEGIN { printf "%.1f", 100 * t / hz / s }'; }
+
+gcc -shared -fPIC -O2 -o "$work/sdl2_present_log.so" "$root/tools/measure/sdl2_present_log.c" -ldl
+
+# The peer, first: LTris in its own X server, its demo game chosen from its menu (a fresh home,
+# so the menu starts as it does for a new player).
+xserver peer
+peer_display="$XDISPLAY"
+peer_xvfb="$XPID"
+mkdir -p "$work/peer-home"
+cp "$peer_program" "$work/ltris"
+(cd "$work" && exec env HOME="$work/peer-home" DISPLAY="$peer_display" SDL_AUDIODRIVER=dummy \
+    ./ltris) >"$work/peer.log" 2>&1 &
+peer=$!
+pids+=("$peer")
+for _ in $(seq 60); do
+    DISPLAY="$peer_display" xdotool search --name '^LTris$' >/dev/null 2>&1 && break
+    sleep 0.3
+done
+sleep 2
+DISPLAY="$peer_display" xdotool key --delay 300 Down Return
+sleep 0.8
+DISPLAY="$peer_display" xdotool key --delay 300 Down Return
+sleep 3
+import -display "$peer_display" -window root "$work/ltris-demo.png"
+
+# The game, timed from just before its start to its first frame.
+xserver game
+game_display="$XDISPLAY"
+game_xvfb="$XPID"
+started="$(now_ms)"
+DISPLAY="$game_display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+    LD_PRELOAD="$work/sdl2_present_log.so" PRESENT_LOG="$work/presents.log" \
+    "$program" --scale 1 --data-dir "$work/data" >"$work/game.log" 2>&1 &
+game=$!
+pids+=("$game")
+for _ in $(seq 100); do
+    [ -s "$work/presents.log" ] && break
+    sleep 0.05
+done
+first_frame="$(awk -v s="$started" 'NR == 1 { printf "%.0f", $1 - s }' "$work/presents.log")"
+window="$(DISPLAY="$game_display" xdotool search --name '^Kerimo2$' | head -n 1)"
+DISPLAY="$game_display" xdotool windowfocus --sync "$window"
+sleep 2
+
+# measure SCREEN: SECONDS of the game and of LTris, side by side.
+measure() {
+    local from_ms to_ms g0 x0 p0 q0 g1 x1 p1 q1 frames
+    from_ms="$(now_ms)"
+    g0="$(cpu_ticks "$game")" x0="$(cpu_ticks "$game_xvfb")"
+    p0="$(cpu_ticks "$peer")" q0="$(cpu_ticks "$peer_xvfb")"
+    sleep "$seconds"
+    g1="$(cpu_ticks "$game")" x1="$(cpu_ticks "$game_xvfb")"
+    p1="$(cpu_ticks "$peer")" q1="$(cpu_ticks "$peer_xvfb")"
+    to_ms="$(now_ms)"
+    frames="$(awk -v a="$from_ms" -v b="$to_ms" '$1 >= a && $1 < b { n++ } END { print n + 0 }' \
+        "$work/presents.log")"
+    DISPLAY="$game_display" import -window "$window" "$work/$1.png"
+    local ours peers
+    ours="$(percent $((g1 - g0 + x1 - x0)) "$seconds")"
+    peers="$(percent $((p1 - p0 + q1 - q0)) "$seconds")"
+    echo "$1: $(awk -v f="$frames" -v s="$seconds" 'BEGIN { printf "%.1f", f / s }') frames/s;" \
+        "processor, one core: kerimo2 $(percent $((g1 - g0)) "$seconds") % + its Xvfb" \
+        "$(percent $((x1 - x0)) "$seconds") % = $ours %; LTris demo $(percent $((p1 - p0)) "$seconds")" \
+        "% + its Xvfb $(percent $((q1 - q0)) "$seconds") % = $peers %;" \
+        "ratio $(awk -v a="$ours" -v b="$peers" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "n/a" }')"
+    echo "$1: memory $(($(rss_kib "$game") / 1024)) MiB resident, peak $(($(peak_kib "$game") / 1024)) MiB"
+}
+
+echo "first frame: $first_frame ms after the start (budget 500 ms)"
+measure opening
+DISPLAY="$game_display" xdotool key --delay 200 Return Return
+sleep 2
+measure play
+import -display "$peer_display" -window root "$work/ltris-demo-at-the-end.png"
+DISPLAY="$game_display" xdotool key --delay 300 Escape Escape
+for _ in $(seq 50); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+echo "music: $(/usr/bin/python3 -c '
+import array, sys
+a = array.array("f", open(sys.argv[1], "rb").read())
+loud = sum(1 for x in a[::2] if abs(x) > 1e-3)
+print("%.1f s rendered, %.1f s of it sounding" % (len(a) / 2 / 44100, loud / 44100))' "$work/audio.raw")"
+echo "screenshots and logs: $work"

@@ -1,0 +1,10 @@
+// The initial ranking files: "zyou.pod", "tyuu.pod" and "syo.pod" with ten empty rows each, put
+// into a folder only where they do not exist yet, so that a player's rankings are never
+// overwritten. Used by the build (make_rank_files) and by the native game for its data folder.
+#pragma once
+
+#include <string>
+
+// Puts each missing ranking file into `folder` (which must exist); `who` starts every line it
+// prints ("make_rank_files: created ..."). Returns how many files could not be made.
+int PutMissingRankFiles(const std::string& folder, const char* who);
