@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "scenes/rank_table.h"
+#include "files/rank_table.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../scenes/text_colors.h"
 #include "game_files.h"
-#include "text_colors.h"
 
 namespace {
 
