@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include "../display/text_grid.h"
+#include "../display/tile_atlas.h"
 #include "../platform.h"
 #include "../playfield/cell.h"
 #include "../scenes/game_context.h"
@@ -8,8 +10,6 @@
 #include "frame_timing.h"
 #include "shell_globals.h"
 #include "text_font.h"
-#include "text_grid.h"
-#include "tile_atlas.h"
 
 LPDIRECTDRAW directDraw = nullptr;
 LPDIRECTDRAWSURFACE primarySurface = nullptr;
