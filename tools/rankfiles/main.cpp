@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "difficulty.h"
 #include "files/rank_table.h"
 
 namespace {
@@ -82,8 +83,8 @@ int main(int argc, char** argv) {
     uint8_t bytes[RANK_FILE_SIZE];
     EncodeRankTable(empty, bytes);
     int failures = 0;
-    for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
-        failures += PutIfMissing(folder, RankFileName(difficulty), bytes, sizeof bytes);
+    for (const Difficulty& difficulty : DIFFICULTIES) {
+        failures += PutIfMissing(folder, difficulty.rankFile, bytes, sizeof bytes);
     }
     return failures == 0 ? 0 : 1;
 }
