@@ -1,5 +1,6 @@
 #include "ranking_scene.h"
 
+#include "../files/player_name.h"
 #include "../files/rank_date.h"
 #include "game_context.h"
 #include "text_colors.h"
