@@ -1,7 +1,13 @@
-// Where each piece's 40x40 tile stands on the sprite sheet (4 columns by colour, 10 rows by kind).
+// Where each piece's tile (TILE_SIZE square) stands on the sprite sheet: 4 columns by colour,
+// 10 rows by kind.
 #pragma once
 
 #include <cstdint>
+
+#include "../playfield/board.h"
+
+constexpr int32_t SPRITE_SHEET_WIDTH = 4 * TILE_SIZE;
+constexpr int32_t SPRITE_SHEET_HEIGHT = 10 * TILE_SIZE;
 
 struct TileSource {
     int32_t x;
