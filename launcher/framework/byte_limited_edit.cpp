@@ -7,6 +7,7 @@
 
 #include "code_page_text.h"
 #include "name_limit.h"
+#include "window_text.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "byte_limited_edit.h"
 #include "code_page_text.h"
+#include "window_text.h"
 
 namespace {
 
