@@ -1,9 +1,10 @@
-# The release folder: everything a player needs beside toburo.exe, copied from where the build
-# made it. The programs and the music library are written there by their own targets; the target
-# `release` brings the data files and waits for those targets, so that building ALL leaves a
-# folder that runs as it is.
+# The release folder: everything a player needs beside toburo.exe, as packaging/release-files.txt
+# lists it. The programs and the music library are written there by their own targets, the ranking
+# files by the build's ranking step; the target `release` copies the data files from where the
+# build made them and waits for the targets that make them, so that building ALL leaves a folder
+# that runs as it is.
 #
-# To ship one more file, add one line to `release_files` (or to `release_targets` for a program).
+# To ship one more file, add one line to packaging/release-files.txt.
 
 # The font the game draws its texts in where the system's own Japanese font is missing or off the
 # text grid: IPAGothic from Debian's fonts-ipafont-gothic (tools/install-deps.sh art), shipped
@@ -50,6 +51,7 @@ foreach(source IN LISTS release_files)
         VERBATIM)
     list(APPEND release_copies ${KERIMO_RELEASE_DIR}/${name})
 endforeach()
+list(REMOVE_DUPLICATES release_targets)
 
 add_custom_target(release ALL DEPENDS ${release_copies})
 foreach(target IN LISTS release_targets)
