@@ -1,6 +1,7 @@
-// make_rank_files FOLDER: puts the initial ranking files "zyou.pod", "tyuu.pod" and "syo.pod" (ten
-// empty rows each) into FOLDER, each only where it does not exist yet, so that building again never
-// overwrites a player's rankings. The bytes come from the game's own ranking code.
+// make_rank_files FOLDER: puts the initial ranking file of every difficulty (ten empty rows each)
+// into FOLDER, each only where it does not exist yet, so that building again never overwrites a
+// player's rankings. The names and the bytes come from the game's own difficulty table and ranking
+// code.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
