@@ -2,7 +2,7 @@
 // name file.
 #pragma once
 
-#include "windows_api.h"
+#include "framework/windows_api.h"
 
 class LauncherApp {
   public:

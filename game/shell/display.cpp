@@ -7,7 +7,6 @@
 #include "../scenes/game_context.h"
 #include "../scenes/scene.h"
 #include "../scenes/screen_texts.h"
-#include "code_page_text.h"
 #include "frame_timing.h"
 #include "shell_globals.h"
 #include "text_font.h"
@@ -267,7 +266,7 @@ void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor,
         return;  // lost surfaces: nothing is drawn and nothing released
     }
     wchar_t wide[256];
-    const int length = WideFromCp932(text, wide, 256);
+    const int length = WideFromGameText(text, wide, 256);
     // The box is the grid's, 8 pixels a byte by 16, whatever font draws the glyphs: it is filled
     // with the background colour, each glyph starts in its own cells, and all are clipped to it.
     const TextBox box = TextBoxAt(x, y, lstrlenA(text));

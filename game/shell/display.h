@@ -3,8 +3,6 @@
 #pragma once
 
 #include "windows_api.h"
-// After windows.h, which it needs.
-#include <ddraw.h>
 
 extern LPDIRECTDRAW directDraw;
 extern LPDIRECTDRAWSURFACE primarySurface;

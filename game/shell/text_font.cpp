@@ -2,10 +2,10 @@
 
 #include "../display/text_grid.h"
 #include "../scenes/screen_texts.h"
-#include "code_page_text.h"
 
 namespace {
 
+constexpr UINT CODE_PAGE_JAPANESE = 932;
 // The shipped font: its file beside toburo.exe and its family name.
 constexpr wchar_t SHIPPED_FONT_FILE[] = L"ipag.ttf";
 constexpr wchar_t SHIPPED_FONT_FACE[] = L"IPAGothic";
@@ -39,9 +39,8 @@ void MeasureTexts(HDC context, FontMeasurement& measurement) {
             if (bytes == 2 && at[1] == '\0') {
                 bytes = 1;
             }
-            const char character[3] = {at[0], bytes == 2 ? at[1] : '\0', '\0'};
-            wchar_t wide[3];
-            const int count = WideFromCp932(character, wide, 3);
+            wchar_t wide[2];
+            const int count = MultiByteToWideChar(CODE_PAGE_JAPANESE, 0, at, bytes, wide, 2);
             SIZE extent = {};
             if (count > 0 && GetTextExtentPoint32W(context, wide, count, &extent)) {
                 RecordCharacterWidth(measurement, bytes, extent.cx);

@@ -7,7 +7,6 @@
 
 #include "code_page_text.h"
 #include "name_limit.h"
-#include "window_text.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "byte_limited_edit.h"
 #include "code_page_text.h"
-#include "window_text.h"
 
 namespace {
 

@@ -1,14 +1,5 @@
 #include "code_page_text.h"
 
-int WideFromCp932(const char* text, wchar_t* wide, int capacity) {
-    const int written = MultiByteToWideChar(TEXT_CODE_PAGE, 0, text, -1, wide, capacity);
-    if (written <= 0) {
-        wide[0] = L'\0';
-        return 0;
-    }
-    return written - 1;
-}
-
 std::wstring WideFromCp932(const std::string& bytes) {
     if (bytes.empty()) {
         return std::wstring();
@@ -37,4 +28,12 @@ bool Cp932FromWide(const std::wstring& text, std::string& bytes) {
                         length, nullptr, &usedDefault);
     // A character that code page 932 only maps one way would come back as another one.
     return !usedDefault && WideFromCp932(bytes) == text;
+}
+
+std::wstring WindowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
 }

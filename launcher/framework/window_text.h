@@ -1,8 +1,0 @@
-// The text of a window or control as Windows holds it, wide.
-#pragma once
-
-#include <string>
-
-#include "windows_api.h"
-
-std::wstring WindowText(HWND window);
