@@ -1,9 +1,10 @@
-# The release folder: everything a player needs beside toburo.exe, copied from where the build
-# made it. The programs and the music library are written there by their own targets; the target
-# `release` brings the data files and waits for those targets, so that building ALL leaves a
-# folder that runs as it is.
+# The release folder: everything a player needs beside toburo.exe, as packaging/release-files.txt
+# lists it. The programs and the music library are written there by their own targets, the ranking
+# files by the build's ranking step; the target `release` copies the data files from where the
+# build made them and waits for the targets that make them, so that building ALL leaves a folder
+# that runs as it is.
 #
-# To ship one more file, add one line to `release_files` (or to `release_targets` for a program).
+# To ship one more file, add one line to packaging/release-files.txt.
 
 # The font the game draws its texts in where the system's own Japanese font is missing or off the
 # text grid: IPAGothic from Debian's fonts-ipafont-gothic (tools/install-deps.sh art), shipped
@@ -22,26 +23,44 @@ set(font_license ${CMAKE_BINARY_DIR}/packaging/IPA_Font_License_Agreement_v1.0.t
 add_custom_command(
     OUTPUT ${font_license}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND ${KERIMO_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/font_license.py
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/font_license.py
             ${KERIMO_TEXT_FONT_COPYRIGHT} ${font_license}
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/font_license.py ${KERIMO_TEXT_FONT_COPYRIGHT}
     COMMENT "The shipped font's licence"
     VERBATIM)
 
-set(release_files
-    ${KERIMO_ASSET_DIR}/music1.mid
-    ${KERIMO_ASSET_DIR}/music2.mid
-    ${KERIMO_ASSET_DIR}/Clap.wav
-    ${KERIMO_HELP_HLP}
-    ${KERIMO_HELP_HTML}
-    ${KERIMO_TEXT_FONT}
-    ${font_license})
-# Targets that write their file into ${KERIMO_RELEASE_DIR} themselves, or make the files above.
-set(release_targets toburo pelbo kbgm32 sound manual)
+# Where the files of each origin of the manifest are copied from.
+get_filename_component(release_from_help ${KERIMO_HELP_HLP} DIRECTORY)
+get_filename_component(release_from_font ${KERIMO_TEXT_FONT} DIRECTORY)
+set(release_from_assets ${KERIMO_ASSET_DIR})
+set(release_from_packaging ${CMAKE_BINARY_DIR}/packaging)
 
+set(release_manifest ${PROJECT_SOURCE_DIR}/packaging/release-files.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${release_manifest})
+file(STRINGS ${release_manifest} release_lines ENCODING UTF-8)
 set(release_copies)
-foreach(source IN LISTS release_files)
-    get_filename_component(name ${source} NAME)
+set(release_targets)
+foreach(line IN LISTS release_lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+        continue()
+    endif()
+    if(NOT line MATCHES "^([^ ]+) +([^ ]+) +([^ ]+)$")
+        message(FATAL_ERROR "${release_manifest}: want name, origin and target: ${line}")
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    set(origin ${CMAKE_MATCH_2})
+    if(NOT CMAKE_MATCH_3 STREQUAL "-")
+        list(APPEND release_targets ${CMAKE_MATCH_3})
+    endif()
+    if(origin STREQUAL "built" OR origin STREQUAL "ranking" OR origin STREQUAL "readme")
+        continue()  # made in place by its target, or the archive's alone
+    endif()
+    if(NOT DEFINED release_from_${origin})
+        message(FATAL_ERROR "${release_manifest}: ${name} comes from an unknown origin ${origin}")
+    endif()
+    set(source ${release_from_${origin}}/${name})
     add_custom_command(
         OUTPUT ${KERIMO_RELEASE_DIR}/${name}
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${KERIMO_RELEASE_DIR}/${name}
@@ -50,6 +69,7 @@ foreach(source IN LISTS release_files)
         VERBATIM)
     list(APPEND release_copies ${KERIMO_RELEASE_DIR}/${name})
 endforeach()
+list(REMOVE_DUPLICATES release_targets)
 
 add_custom_target(release ALL DEPENDS ${release_copies})
 foreach(target IN LISTS release_targets)

@@ -3,9 +3,9 @@
 // After windows.h (through launcher_app.h), which it needs.
 #include <commctrl.h>
 
+#include "files/player_name.h"
+#include "files/rank_table.h"
 #include "launcher_dialog.h"
-#include "scenes/player_name.h"
-#include "scenes/rank_table.h"
 
 namespace {
 

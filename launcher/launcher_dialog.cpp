@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "about_dialog.h"
+#include "files/player_name.h"
+#include "files/rank_table.h"
 #include "resource_ids.h"
-#include "scenes/player_name.h"
-#include "scenes/rank_table.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/counter_clock.h"
+#include "display/counter_clock.h"
 
 namespace {
 

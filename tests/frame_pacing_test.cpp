@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/frame_pacing.h"
+#include "display/frame_pacing.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/frame_schedule.h"
+#include "display/frame_schedule.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "files/player_name.h"
+#include "files/rank_table.h"
 #include "rank_file_bytes.h"
-#include "scenes/player_name.h"
-#include "scenes/rank_table.h"
 #include "scratch_folder.h"
 
 namespace {

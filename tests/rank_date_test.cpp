@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "scenes/rank_date.h"
+#include "files/rank_date.h"
 
 namespace {
 

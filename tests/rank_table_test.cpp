@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "files/game_files_posix.h"
+#include "files/rank_table.h"
 #include "rank_file_bytes.h"
-#include "scenes/game_files_posix.h"
-#include "scenes/rank_table.h"
 #include "scratch_folder.h"
 
 namespace {

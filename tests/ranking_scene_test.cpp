@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "files/game_files_posix.h"
 #include "rank_file_bytes.h"
 #include "recording_platform.h"
 #include "scenes/game_context.h"
-#include "scenes/game_files_posix.h"
 #include "scenes/opening_scene.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/virtual_keys.h"

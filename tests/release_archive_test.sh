@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows release archive: tools/make-release.sh builds it, and it must hold exactly the
-# player's folder: the programs (real PE files), the music, the clap, the manual, the font of the
-# texts (a TrueType file) with its licence, the read-me and
+# player's folder that packaging/release-files.txt lists: the programs (real PE files), the music,
+# the clap, the manual, the font of the texts (a TrueType file) with its licence, the read-me and
 # three ranking files of ten empty rows (590 bytes, each the stored form of a zero byte). A second
 # case packs a copy of the release folder where a player has played (ranking files with results, a
 # name file): none of that may reach the archive.
@@ -20,12 +20,13 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 # check NAME ARCHIVE: judges the archive, prints PASS or FAIL with every problem.
 check() {
-    if /usr/bin/python3 - "$2" <<'PY'; then echo "PASS $1"; else echo "FAIL $1"; failed=1; fi
+    if /usr/bin/python3 -B - "$2" "$root/tools" <<'PY'; then
 import sys, zipfile
 
-WANTED = {"pelbo.exe", "toburo.exe", "KBGM32.dll", "music1.mid", "music2.mid", "Clap.wav",
-          "zyou.pod", "tyuu.pod", "syo.pod", "ケリモⅡ.HLP", "ケリモⅡ.html", "README.txt",
-          "ipag.ttf", "IPA_Font_License_Agreement_v1.0.txt"}
+sys.path.insert(0, sys.argv[2])
+import release_manifest
+
+WANTED = set(release_manifest.names())
 problems = []
 with zipfile.ZipFile(sys.argv[1]) as z:
     names = z.namelist()
@@ -62,6 +63,11 @@ for p in problems:
     print("  " + p)
 sys.exit(1 if problems else 0)
 PY
+        echo "PASS $1"
+    else
+        echo "FAIL $1"
+        failed=1
+    fi
 }
 
 if ! "$root/tools/make-release.sh" "$build" >"$work/make.log" 2>&1; then
@@ -74,7 +80,7 @@ check "the release archive holds exactly the player's folder" "$build/kerimo2-re
 # A release folder after some games: results in every ranking file and a name file.
 played="$work/played"
 cp -r "$build/release" "$played"
-for pod in zyou.pod tyuu.pod syo.pod; do
+for pod in $(/usr/bin/python3 -B "$root/tools/release_manifest.py" ranking); do
     printf '\xb1\xb2\xb3' | dd of="$played/$pod" conv=notrunc status=none
 done
 printf 'player\0\0\0\0\0\0\0\0\0\0\0' >"$played/krm.ini"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "display/text_grid.h"
 #include "scenes/screen_texts.h"
-#include "shell/text_grid.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/tile_atlas.h"
+#include "display/tile_atlas.h"
 
 namespace {
 

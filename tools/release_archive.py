@@ -3,9 +3,9 @@
 
 Usage: tools/release_archive.py RELEASE_FOLDER MAKE_RANK_FILES README ARCHIVE
 
-The programs, the music library, the music, the clap, the manual and the font of the texts with its
-licence come from the release folder.
-The three ranking files never do: the release folder is where the run command plays, so its ranking
+The files are those of packaging/release-files.txt. The programs, the music library, the music,
+the clap, the manual and the font of the texts with its licence come from the release folder.
+The ranking files never do: the release folder is where the run command plays, so its ranking
 files may hold a player's results. The archive gets fresh ones, ten empty rows each, made by
 make_rank_files in an empty folder. The read-me is stored with Windows line ends and a byte-order
 mark, so that Notepad shows its Japanese on every Windows version.
@@ -16,12 +16,12 @@ import sys
 import tempfile
 import zipfile
 
+import release_manifest
+
 FOLDER = "kerimo2"
-FROM_RELEASE = ["pelbo.exe", "toburo.exe", "KBGM32.dll", "music1.mid", "music2.mid",
-                "Clap.wav", "ケリモⅡ.HLP", "ケリモⅡ.html", "ipag.ttf",
-                "IPA_Font_License_Agreement_v1.0.txt"]
-RANK_FILES = ["zyou.pod", "tyuu.pod", "syo.pod"]
-README_NAME = "README.txt"
+RANK_FILES = release_manifest.names("ranking")
+(README_NAME,) = release_manifest.names("readme")
+FROM_RELEASE = [n for n in release_manifest.names() if n not in RANK_FILES and n != README_NAME]
 
 
 def main(argv):

@@ -10,7 +10,8 @@ constexpr int32_t BOARD_CELLS = BOARD_COLUMNS * BOARD_ROWS;
 constexpr int32_t LAST_COLUMN = BOARD_COLUMNS - 1;
 constexpr int32_t FLOOR_ROW = BOARD_ROWS - 1;
 
-// Where the field's tiles stand on the 640x480 screen.
+// Where the field's tiles stand on the 640x480 screen. Every tile, on the screen and on the sprite
+// sheet, is TILE_SIZE pixels square.
 constexpr int32_t FIELD_LEFT = 20;
 constexpr int32_t FIELD_TOP = 20;
 constexpr int32_t TILE_SIZE = 40;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "../difficulty.h"
 #include "../platform.h"
 
 class Scene;
@@ -13,11 +14,6 @@ constexpr int32_t SCENE_RANKING = 3;
 
 // Identifier of the one window timer that all scenes share.
 constexpr int32_t GAME_TIMER = 1;
-
-// Difficulties, as chosen on the opening screen.
-constexpr int32_t DIFFICULTY_HARD = 0;    // 上級
-constexpr int32_t DIFFICULTY_NORMAL = 1;  // 中級
-constexpr int32_t DIFFICULTY_EASY = 2;    // 初級
 
 struct GameContext {
     int32_t difficulty = 0;

@@ -93,18 +93,9 @@ void PlayScene::EndGame(WindowHandle window) {
 void PlayScene::Enter(WindowHandle window) {
     SetLastResult(0, 0);
     ResetGameState(*this);
-    switch (GetDifficulty()) {
-        case DIFFICULTY_HARD:
-            interval = INTERVAL_HARD;
-            break;
-        case DIFFICULTY_NORMAL:
-            interval = INTERVAL_NORMAL;
-            break;
-        case DIFFICULTY_EASY:
-            interval = INTERVAL_EASY;
-            break;
-        default:
-            break;  // an unknown difficulty keeps the interval of the last game
+    // An unknown difficulty keeps the interval of the last game.
+    if (const Difficulty* difficulty = FindDifficulty(GetDifficulty())) {
+        interval = difficulty->startInterval;
     }
     ArmGameTimer(window, interval);
     needSpawn = 1;
@@ -150,21 +141,11 @@ void PlayScene::Render(WindowHandle window) {
 }
 
 void PlayScene::LoadBackground(WindowHandle window, SurfaceHandle surface) {
-    const char* picture = nullptr;
-    switch (GetDifficulty()) {
-        case DIFFICULTY_HARD:
-            picture = "BCRI";
-            break;
-        case DIFFICULTY_NORMAL:
-            picture = "BGIYA";
-            break;
-        case DIFFICULTY_EASY:
-            picture = "BFUNE";
-            break;
-        default:
-            return;  // an unknown difficulty keeps the picture that is there
+    const Difficulty* difficulty = FindDifficulty(GetDifficulty());
+    if (difficulty == nullptr) {
+        return;  // an unknown difficulty keeps the picture that is there
     }
-    if (LoadBitmapResource(window, surface, picture) == 0) {
+    if (LoadBitmapResource(window, surface, difficulty->background) == 0) {
         AbortDisplay(window);
     }
 }

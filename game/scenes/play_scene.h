@@ -6,11 +6,6 @@
 #include "../playfield/play_state.h"
 #include "scene.h"
 
-// Starting fall intervals, in milliseconds, by difficulty.
-constexpr int32_t INTERVAL_HARD = 500;
-constexpr int32_t INTERVAL_NORMAL = 1000;
-constexpr int32_t INTERVAL_EASY = 2000;
-
 class PlayScene final : public Scene, public PlayState {
   public:
     // Seeds the piece sequence from the calendar clock.

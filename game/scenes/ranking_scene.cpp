@@ -1,7 +1,8 @@
 #include "ranking_scene.h"
 
+#include "../files/player_name.h"
+#include "../files/rank_date.h"
 #include "game_context.h"
-#include "rank_date.h"
 #include "text_colors.h"
 #include "virtual_keys.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "rank_table.h"
+#include "../files/rank_table.h"
 #include "scene.h"
 
 class RankingScene final : public Scene {

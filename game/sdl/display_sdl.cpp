@@ -11,11 +11,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "display/tile_atlas.h"
 #include "platform.h"
 #include "playfield/cell.h"
 #include "scenes/game_context.h"
 #include "scenes/screen_texts.h"
-#include "shell/tile_atlas.h"
 #include "shell_state.h"
 #include "text_layout.h"
 

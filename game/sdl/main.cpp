@@ -9,7 +9,10 @@
 #include "audio_sdl.h"
 #include "command_line.h"
 #include "data_folders.h"
+#include "display/counter_clock.h"
+#include "display/frame_schedule.h"
 #include "display_sdl.h"
+#include "files/player_name.h"
 #include "gamepad_sdl.h"
 #include "key_map.h"
 #include "name_option.h"
@@ -18,11 +21,8 @@
 #include "scenes/game_context.h"
 #include "scenes/opening_scene.h"
 #include "scenes/play_scene.h"
-#include "scenes/player_name.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/scene.h"
-#include "shell/counter_clock.h"
-#include "shell/frame_schedule.h"
 #include "shell_state.h"
 
 #ifndef KERIMO2_VERSION

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "display/frame_schedule.h"
 #include "game_timer.h"
-#include "shell/frame_schedule.h"
 
 struct ShellState {
     SDL_Window* window = nullptr;

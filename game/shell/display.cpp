@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include "../display/text_grid.h"
+#include "../display/tile_atlas.h"
 #include "../platform.h"
 #include "../playfield/cell.h"
 #include "../scenes/game_context.h"
@@ -8,8 +10,6 @@
 #include "frame_timing.h"
 #include "shell_globals.h"
 #include "text_font.h"
-#include "text_grid.h"
-#include "tile_atlas.h"
 
 LPDIRECTDRAW directDraw = nullptr;
 LPDIRECTDRAWSURFACE primarySurface = nullptr;
@@ -22,9 +22,6 @@ namespace {
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
-constexpr int SPRITE_SHEET_WIDTH = 160;
-constexpr int SPRITE_SHEET_HEIGHT = 400;
-constexpr int TILE = 40;
 // A drawing call that keeps failing with an error other than a lost surface is given up for this
 // frame after this many tries, so drawing never hangs.
 constexpr int DRAW_TRIES = 4;
@@ -256,8 +253,8 @@ void DrawCell(WindowHandle window, const Cell& cell) {
     if (gameContext.appActive == 0 || spriteSurface == nullptr || !TileForCode(cell.code, tile)) {
         return;
     }
-    const RECT destination = {cell.x, cell.y, cell.x + TILE, cell.y + TILE};
-    const RECT source = {tile.x, tile.y, tile.x + TILE, tile.y + TILE};
+    const RECT destination = {cell.x, cell.y, cell.x + TILE_SIZE, cell.y + TILE_SIZE};
+    const RECT source = {tile.x, tile.y, tile.x + TILE_SIZE, tile.y + TILE_SIZE};
     BlitWithRetry(reinterpret_cast<HWND>(window), destination, spriteSurface, source,
                   DDBLT_WAIT | DDBLT_KEYSRC);
 }

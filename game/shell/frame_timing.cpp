@@ -1,6 +1,6 @@
 #include "frame_timing.h"
 
-#include "counter_clock.h"
+#include "../display/counter_clock.h"
 #include "windows_api.h"
 
 FrameSchedule frameSchedule;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame_schedule.h"
+#include "../display/frame_schedule.h"
 
 extern FrameSchedule frameSchedule;
 

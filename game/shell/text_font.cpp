@@ -1,7 +1,7 @@
 #include "text_font.h"
 
+#include "../display/text_grid.h"
 #include "../scenes/screen_texts.h"
-#include "text_grid.h"
 
 namespace {
 

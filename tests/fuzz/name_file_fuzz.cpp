@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "scenes/player_name.h"
-#include "scenes/rank_table.h"
+#include "files/player_name.h"
+#include "files/rank_table.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "scenes/rank_table.h"
+#include "files/rank_table.h"
 
 namespace {
 

@@ -28,7 +28,6 @@ constexpr Choice CHOICES[] = {
 };
 constexpr uint32_t TOTAL_WEIGHT = 10000;
 
-constexpr uint32_t DIFFICULTIES = 3;
 // A lying trio can stand with its left piece in columns 0 to 5.
 constexpr int32_t AIMS = BOARD_COLUMNS - 2;
 
@@ -53,7 +52,7 @@ RandomGame::RandomGame(PlayScene& scene, uint32_t seed) : scene_(scene), random_
 }
 
 void RandomGame::StartGame() {
-    SetDifficulty(static_cast<int32_t>(random_.Below(DIFFICULTIES)));
+    SetDifficulty(static_cast<int32_t>(random_.Below(static_cast<uint32_t>(DIFFICULTY_COUNT))));
     SwitchScene(SCENE_PLAY);
     lastEnd_ = GameEnd::None;
     tally_.games += 1;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/rank_table.h"
+#include "files/rank_table.h"
 
 struct PlainRow {
     std::string name;

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "scenes/rank_table.h"
+#include "difficulty.h"
+#include "files/rank_table.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ int PutMissingRankFiles(const std::string& folder, const char* who) {
     uint8_t bytes[RANK_FILE_SIZE];
     EncodeRankTable(empty, bytes);
     int failures = 0;
-    for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
-        failures += PutIfMissing(folder, RankFileName(difficulty), bytes, sizeof bytes, who);
+    for (const Difficulty& difficulty : DIFFICULTIES) {
+        failures += PutIfMissing(folder, difficulty.rankFile, bytes, sizeof bytes, who);
     }
     return failures;
 }

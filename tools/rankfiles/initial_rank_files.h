@@ -1,6 +1,6 @@
-// The initial ranking files: "zyou.pod", "tyuu.pod" and "syo.pod" with ten empty rows each, put
-// into a folder only where they do not exist yet, so that a player's rankings are never
-// overwritten. Used by the build (make_rank_files) and by the native game for its data folder.
+// The initial ranking file of every difficulty, ten empty rows each, put into a folder only where
+// they do not exist yet, so that a player's rankings are never overwritten. Used by the build
+// (make_rank_files) and by the native game for its data folder.
 #pragma once
 
 #include <string>

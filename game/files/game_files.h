@@ -1,7 +1,8 @@
 // The game's few files on disk: the ranking files and the name file. Names are given without a
 // folder, so they resolve in the working directory the launcher started the game in. Each platform
-// implements these (game_files_posix.cpp for the native build, shell/game_files_windows.cpp for the
-// game), so the ranking code above them stays portable and is tested on real files.
+// implements these (game_files_posix.cpp for the native build and its tools,
+// game_files_windows.cpp for the Windows programs), so the ranking code above them stays portable
+// and is tested on real files.
 #pragma once
 
 #include <cstddef>

@@ -1,10 +1,12 @@
-// The top ten of a difficulty in memory, and its ranking file: "zyou.pod", "tyuu.pod" or
-// "syo.pod", ten rows stored field by field in four blocks of fixed-width texts, every byte
-// shifted by RANK_TEXT_OFFSET. Also the game's read of the name file "krm.ini".
+// The top ten of a difficulty in memory, and its ranking file (named in difficulty.h): ten rows
+// stored field by field in four blocks of fixed-width texts, every byte
+// shifted by RANK_TEXT_OFFSET.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "player_name.h"
 
 constexpr int32_t RANK_ROWS = 10;
 
@@ -27,10 +29,6 @@ static_assert(RANK_FILE_SIZE == 590, "ten rows of 16 + 29 + 9 + 5 bytes");
 // of 256, so storing and restoring are the same operation: a byte can never be shifted the wrong
 // way. Players' files exist with this value: it can never change.
 constexpr uint8_t RANK_TEXT_OFFSET = 0x80;
-
-// The name file "krm.ini": 17 bytes, the name (at most 16 bytes), a NUL, zero bytes.
-constexpr size_t NAME_FIELD_SIZE = 17;
-constexpr size_t NAME_TEXT_MAX = NAME_FIELD_SIZE - 1;
 
 // One row. In memory every text is plain and NUL-terminated: the bytes beyond a field's stored
 // width are always zero. textColor is never stored; a load makes every row white.
@@ -57,12 +55,6 @@ bool LoadRankTable(RankTable& table, int32_t difficulty);
 // Rewrites the difficulty's existing ranking file with all ten rows, all or nothing. False, with
 // the file untouched, when it is missing, read-only or locked, or cannot be written whole.
 bool SaveRankTable(const RankTable& table, int32_t difficulty);
-// Reads the first 16 bytes of "krm.ini", as they stand, into name; offset 16 and whatever the file
-// does not deliver become zero. False, with name left as it was, when the file cannot be opened.
-bool ReadPlayerName(char (&name)[NAME_FIELD_SIZE]);
-
-// The file of a difficulty: 0 "zyou.pod", 1 "tyuu.pod", 2 "syo.pod"; nullptr for any other value.
-const char* RankFileName(int32_t difficulty);
 
 // The byte-level core of the ranking file, on the stored bytes as they lie on disk.
 // Resets the table, then fills it from the first length bytes (at most 590 are used) and parses
@@ -70,8 +62,6 @@ const char* RankFileName(int32_t difficulty);
 void DecodeRankTable(RankTable& table, const uint8_t* bytes, size_t length);
 // The 590 stored bytes of the table.
 void EncodeRankTable(const RankTable& table, uint8_t (&bytes)[RANK_FILE_SIZE]);
-// Fills name from the first bytes of a name file, as ReadPlayerName does.
-void NameFromFileBytes(const uint8_t* bytes, size_t length, char (&name)[NAME_FIELD_SIZE]);
 
 // A number text read as "%d" reads it: leading blanks skipped, an optional sign, the digits up to
 // the first other character; 0 when there is no number. A value beyond the 32-bit range stays at

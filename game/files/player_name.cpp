@@ -10,6 +10,23 @@ constexpr const char* NAME_FILE = "krm.ini";
 
 }  // namespace
 
+void NameFromFileBytes(const uint8_t* bytes, size_t length, char (&name)[NAME_FIELD_SIZE]) {
+    std::memset(name, 0, sizeof name);
+    for (size_t i = 0; i < NAME_TEXT_MAX && i < length; ++i) {
+        name[i] = static_cast<char>(bytes[i]);
+    }
+}
+
+bool ReadPlayerName(char (&name)[NAME_FIELD_SIZE]) {
+    uint8_t bytes[NAME_TEXT_MAX];
+    size_t length = 0;
+    if (!ReadExistingFile(NAME_FILE, bytes, sizeof bytes, length)) {
+        return false;
+    }
+    NameFromFileBytes(bytes, length, name);
+    return true;
+}
+
 void NameFromTextLine(const uint8_t* bytes, size_t length, char (&name)[NAME_FIELD_SIZE]) {
     std::memset(name, 0, sizeof name);
     size_t taken = 0;

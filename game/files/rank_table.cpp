@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../difficulty.h"
+#include "../scenes/text_colors.h"
 #include "game_files.h"
-#include "text_colors.h"
 
 namespace {
-
-constexpr const char* NAME_FILE = "krm.ini";
 
 uint8_t StoredByte(char plain) {
     return static_cast<uint8_t>(static_cast<uint8_t>(plain) - RANK_TEXT_OFFSET);
@@ -73,19 +72,6 @@ void ResetRankTable(RankTable& table) {
     }
 }
 
-const char* RankFileName(int32_t difficulty) {
-    switch (difficulty) {
-        case 0:
-            return "zyou.pod";
-        case 1:
-            return "tyuu.pod";
-        case 2:
-            return "syo.pod";
-        default:
-            return nullptr;
-    }
-}
-
 int32_t ParseRankNumber(const char* text) {
     size_t i = 0;
     while (IsBlank(text[i])) {
@@ -137,13 +123,13 @@ void EncodeRankTable(const RankTable& table, uint8_t (&bytes)[RANK_FILE_SIZE]) {
 
 bool LoadRankTable(RankTable& table, int32_t difficulty) {
     ResetRankTable(table);
-    const char* fileName = RankFileName(difficulty);
-    if (fileName == nullptr) {
+    const Difficulty* rules = FindDifficulty(difficulty);
+    if (rules == nullptr) {
         return false;
     }
     uint8_t bytes[RANK_FILE_SIZE];
     size_t length = 0;
-    if (!ReadExistingFile(fileName, bytes, sizeof bytes, length)) {
+    if (!ReadExistingFile(rules->rankFile, bytes, sizeof bytes, length)) {
         return false;
     }
     DecodeRankTable(table, bytes, length);
@@ -151,30 +137,13 @@ bool LoadRankTable(RankTable& table, int32_t difficulty) {
 }
 
 bool SaveRankTable(const RankTable& table, int32_t difficulty) {
-    const char* fileName = RankFileName(difficulty);
-    if (fileName == nullptr) {
+    const Difficulty* rules = FindDifficulty(difficulty);
+    if (rules == nullptr) {
         return false;
     }
     uint8_t bytes[RANK_FILE_SIZE];
     EncodeRankTable(table, bytes);
-    return ReplaceExistingFile(fileName, bytes, sizeof bytes);
-}
-
-void NameFromFileBytes(const uint8_t* bytes, size_t length, char (&name)[NAME_FIELD_SIZE]) {
-    std::memset(name, 0, sizeof name);
-    for (size_t i = 0; i < NAME_TEXT_MAX && i < length; ++i) {
-        name[i] = static_cast<char>(bytes[i]);
-    }
-}
-
-bool ReadPlayerName(char (&name)[NAME_FIELD_SIZE]) {
-    uint8_t bytes[NAME_TEXT_MAX];
-    size_t length = 0;
-    if (!ReadExistingFile(NAME_FILE, bytes, sizeof bytes, length)) {
-        return false;
-    }
-    NameFromFileBytes(bytes, length, name);
-    return true;
+    return ReplaceExistingFile(rules->rankFile, bytes, sizeof bytes);
 }
 
 int32_t FindRankPlace(const RankTable& table, int32_t score) {

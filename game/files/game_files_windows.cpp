@@ -1,6 +1,6 @@
 // The game's files on Windows. Every open shares the file with no one, and the ranking files are
 // opened only if they exist: the game never creates one.
-#include "../scenes/game_files.h"
+#include "game_files.h"
 
 #include <cstring>
 
