@@ -14,7 +14,7 @@
 # in a second run without the trace, so that tracing does not cost what is measured. LTris plays
 # through the second run; its frames are its picture updates (SDL_Flip, SDL_UpdateRect(s): the
 # whole screen or rectangles of it), logged by tools/measure/sdl_present_log.c, preloaded into a
-# copy of its program (the installed one is set-group-id, which ignores preloading).
+# copy of its program (tools/measure/ltris_peer.sh starts it).
 # Screenshots proving that LTris's demo game plays are kept in <build>/measure/.
 set -euo pipefail
 
@@ -26,17 +26,16 @@ if [ ! -f "$release/toburo.exe" ]; then
     echo "measure-frames: $release/toburo.exe is missing; build the windows preset first" >&2
     exit 2
 fi
-peer_program=/usr/games/ltris
-if [ ! -x "$peer_program" ]; then
-    echo "measure-frames: $peer_program is missing; run tools/install-deps.sh windows" >&2
-    exit 2
-fi
 work="$build/measure"
 rm -rf "$work"
 mkdir -p "$work"
 # shellcheck source=tests/wine/wine_session.sh
 source "$root/tests/wine/wine_session.sh"
 ws_begin "$work/session" >/dev/null
+# shellcheck source=tools/measure/ltris_peer.sh
+source "$root/tools/measure/ltris_peer.sh"
+PEER_WORK="$work"
+trap 'measure_stop_all; ws_end' EXIT
 japanese=(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
 # This machine has no MIDI synthesizer: the tests' logging stand-in for the MIDI mapper takes the
 # music instead, so that it plays (and costs) as on a machine with one.
@@ -48,90 +47,6 @@ if [ -f "$logger" ]; then
 fi
 ticks_per_second="$(getconf CLK_TCK)"
 game_display="$DISPLAY"
-
-########################################################################################
-# The peer: LTris in its own X server, with no sound device and a home of its own (its settings
-# are made afresh, so the game kind on its menu is the demo).
-peer_display=""
-peer_pid=""
-peer_xvfb_pid=""
-peer_shot() { import -display "$peer_display" -window root -crop 640x480+0+0 +repage "$work/$1.png"; }
-# Differing pixels of two screenshots, in the whole picture or in a region WxH+X+Y.
-pixels_differing() {
-    compare -metric AE ${3:+-extract "$3"} "$work/$1.png" "$work/$2.png" null: 2>&1 >/dev/null |
-        sed 's/ .*//' || true
-}
-# launch_peer: an X server and LTris in it, up to its menu; fails when no LTris window shows.
-launch_peer() {
-    local number_file="$work/peer-xvfb.display" tries=0 window="" deadline
-    : >"$number_file"
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$number_file" \
-        >>"$work/peer-xvfb.log" 2>&1 &
-    peer_xvfb_pid=$!
-    WS_EXTRA_PIDS+=("$peer_xvfb_pid")
-    while [ ! -s "$number_file" ]; do
-        if ! kill -0 "$peer_xvfb_pid" 2>/dev/null || [ $tries -ge 100 ]; then
-            return 1
-        fi
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-    peer_display=":$(head -n 1 "$number_file")"
-    rm -rf "$work/peer-home"
-    mkdir -p "$work/peer-home"
-    (cd "$work" && exec env HOME="$work/peer-home" DISPLAY="$peer_display" SDL_AUDIODRIVER=dummy \
-        LD_PRELOAD="$work/sdl_present_log.so" PRESENT_LOG="$work/peer-presents.log" ./ltris) \
-        >>"$work/peer.log" 2>&1 &
-    peer_pid=$!
-    WS_EXTRA_PIDS+=("$peer_pid")
-    deadline=$((SECONDS + 20))
-    while [ -z "$window" ] && [ $SECONDS -lt $deadline ] && kill -0 "$peer_pid" 2>/dev/null; do
-        sleep 0.3
-        window="$(DISPLAY="$peer_display" xdotool search --name '^LTris$' 2>/dev/null | head -n 1)" ||
-            true
-    done
-    [ -n "$window" ]
-}
-start_peer() {
-    gcc -shared -fPIC -O2 -o "$work/sdl_present_log.so" "$root/tools/measure/sdl_present_log.c" -ldl
-    cp "$peer_program" "$work/ltris"
-    # A display number that another X server starting at the same moment takes from under ours
-    # leaves LTris without a display: one more try on a new one.
-    local attempt
-    for attempt in 1 2 3; do
-        launch_peer && break
-        kill "$peer_pid" "$peer_xvfb_pid" 2>/dev/null || true
-        if [ "$attempt" = 3 ]; then
-            echo "measure-frames: no LTris window (logs: $work/peer.log, peer-xvfb.log)" >&2
-            exit 1
-        fi
-    done
-    sleep 2
-    peer_shot ltris-1-menu
-    # Its menus keep no item selected until a key moves to one: Down selects the first item.
-    DISPLAY="$peer_display" xdotool key --delay 300 Down Return
-    sleep 0.8
-    peer_shot ltris-2-new-game
-    DISPLAY="$peer_display" xdotool key --delay 300 Down Return
-    sleep 3
-    peer_shot ltris-3-demo
-    sleep 2
-    peer_shot ltris-4-demo-2s-later
-    peer_playing ltris-3-demo ltris-4-demo-2s-later || exit 1
-    : >"$work/peer-presents.log"  # its frames from here on
-}
-# peer_playing EARLIER LATER: the screenshots show a game (not the menu) whose field changed.
-peer_playing() {
-    local menu field
-    menu="$(pixels_differing ltris-1-menu "$2")"
-    field="$(pixels_differing "$1" "$2" 210x400+62+0)"
-    if [ "${menu:-0}" -lt 100000 ] || [ "${field:-0}" -lt 100 ]; then
-        echo "measure-frames: LTris's demo game does not play ($menu pixels differ from its menu," \
-            "$field in its field between $1 and $2; see $work)" >&2
-        return 1
-    fi
-    echo "LTris plays its demo game: $menu pixels differ from its menu, $field in its field in 2 s"
-}
 
 ########################################################################################
 # drive NAME [VAR=VALUE...]: one run of the game: SECONDS on the opening screen, then a game of
@@ -187,18 +102,16 @@ session_pids() {
         fi
     done
     echo "Xvfb $WS_XVFB_PID"
-    if [ -n "$peer_pid" ]; then
-        echo "ltris $peer_pid"
-        echo "ltris-Xvfb $peer_xvfb_pid"
+    if [ -n "$PEER_PID" ]; then
+        echo "ltris $PEER_PID"
+        echo "ltris-Xvfb $PEER_XVFB_PID"
     fi
 }
 
 cpu_sample() {
-    local name="$1" screen="$2" when="$3" label pid ticks
+    local name="$1" screen="$2" when="$3" label pid
     session_pids | while read -r label pid; do
-        # utime and stime: fields 14 and 15 of /proc/PID/stat (after the command in brackets).
-        ticks="$(sed 's/^.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{print $12 + $13}')"
-        echo "$screen $when $label ${ticks:-0} $(ws_now_ms)"
+        echo "$screen $when $label $(cpu_ticks "$pid") $(ws_now_ms)"
     done >>"$work/$name.cpu"
 }
 

@@ -7,7 +7,7 @@
 #
 # Usage: tools/measure-native.sh [sdl build folder] [seconds per screen]   (build/sdl, 10)
 # The game is not changed for it: its frames are logged by a preloaded stand-in for
-# SDL_RenderPresent (tools/measure/sdl2_present_log.c), its processor time and memory read from
+# SDL_RenderPresent (tools/measure/sdl_present_log.c), its processor time and memory read from
 # /proc. SDL's disk audio driver stands in for a sound device, in real time, so the music is
 # synthesised as it would be for a speaker. Logs and screenshots stay in <build>/measure/.
 set -euo pipefail
@@ -16,7 +16,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/sdl}" && pwd)"
 seconds="${2:-10}"
 program="$build/kerimo2"
-peer_program=/usr/games/ltris
 if [ ! -x "$program" ]; then
     echo "measure-native: $program is missing; build the sdl preset first" >&2
     exit 2
@@ -24,70 +23,35 @@ fi
 work="$build/measure"
 rm -rf "$work"
 mkdir -p "$work/data"
-pids=()
+# shellcheck source=tools/measure/ltris_peer.sh
+source "$root/tools/measure/ltris_peer.sh"
+PEER_WORK="$work"
 finish() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
+    measure_stop_all
     wait 2>/dev/null || true
 }
 trap finish EXIT
 ticks_per_second="$(getconf CLK_TCK)"
 now_ms() { /usr/bin/python3 -c 'import time; print("%.3f" % (time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000))'; }
-# xserver NAME: a private X server; its display in XDISPLAY, its process id in XPID.
-xserver() {
-    local number_file="$work/$1.display"
-    : >"$number_file"
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$number_file" >"$work/$1-xvfb.log" 2>&1 &
-    XPID=$!
-    pids+=("$XPID")
-    for _ in $(seq 100); do
-        [ -s "$number_file" ] && break
-        sleep 0.1
-    done
-    XDISPLAY=":$(head -n 1 "$number_file")"
-}
-# cpu_ticks PID: user + system clock ticks used so far.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 percent() { awk -v t="$1" -v s="$2" -v hz="$ticks_per_second" 'BEGIN { printf "%.1f", 100 * t / hz / s }'; }
 
-gcc -shared -fPIC -O2 -o "$work/sdl2_present_log.so" "$root/tools/measure/sdl2_present_log.c" -ldl
-
-# The peer, first: LTris in its own X server, its demo game chosen from its menu (a fresh home,
-# so the menu starts as it does for a new player).
-xserver peer
-peer_display="$XDISPLAY"
-peer_xvfb="$XPID"
-mkdir -p "$work/peer-home"
-cp "$peer_program" "$work/ltris"
-(cd "$work" && exec env HOME="$work/peer-home" DISPLAY="$peer_display" SDL_AUDIODRIVER=dummy \
-    ./ltris) >"$work/peer.log" 2>&1 &
-peer=$!
-pids+=("$peer")
-for _ in $(seq 60); do
-    DISPLAY="$peer_display" xdotool search --name '^LTris$' >/dev/null 2>&1 && break
-    sleep 0.3
-done
-sleep 2
-DISPLAY="$peer_display" xdotool key --delay 300 Down Return
-sleep 0.8
-DISPLAY="$peer_display" xdotool key --delay 300 Down Return
-sleep 3
-import -display "$peer_display" -window root "$work/ltris-demo.png"
+# The peer, first: LTris playing its demo game in its own X server.
+start_peer
+peer="$PEER_PID"
+peer_xvfb="$PEER_XVFB_PID"
 
 # The game, timed from just before its start to its first frame.
-xserver game
+private_xserver game || { echo "measure-native: Xvfb did not start" >&2; exit 1; }
 game_display="$XDISPLAY"
 game_xvfb="$XPID"
 started="$(now_ms)"
 DISPLAY="$game_display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-    LD_PRELOAD="$work/sdl2_present_log.so" PRESENT_LOG="$work/presents.log" \
+    LD_PRELOAD="$work/sdl_present_log.so" PRESENT_LOG="$work/presents.log" \
     "$program" --scale 1 --data-dir "$work/data" >"$work/game.log" 2>&1 &
 game=$!
-pids+=("$game")
+MEASURE_PIDS+=("$game")
 for _ in $(seq 100); do
     [ -s "$work/presents.log" ] && break
     sleep 0.05
@@ -126,7 +90,8 @@ measure opening
 DISPLAY="$game_display" xdotool key --delay 200 Return Return
 sleep 2
 measure play
-import -display "$peer_display" -window root "$work/ltris-demo-at-the-end.png"
+peer_shot ltris-5-demo-at-the-end
+peer_playing ltris-4-demo-2s-later ltris-5-demo-at-the-end || exit 1
 DISPLAY="$game_display" xdotool key --delay 300 Escape Escape
 for _ in $(seq 50); do
     kill -0 "$game" 2>/dev/null || break

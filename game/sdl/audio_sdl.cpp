@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kbgm32.h"
@@ -29,6 +30,12 @@ fluid_settings_t* synthSettings = nullptr;
 fluid_synth_t* synth = nullptr;
 std::unique_ptr<kbgm::SampleFeed> musicFeed;  // what the synthesizer plays, null when silent
 uint64_t framesRendered = 0;                  // frames handed to the device so far
+// The sound font is loaded after the first frame (OpenMusic): a piece asked for before then
+// waits here and starts once the synthesizer is ready.
+bool synthToOpen = false;
+std::string soundFontFile;
+const kbgm::MidiSong* waitingSong = nullptr;
+bool waitingLoop = false;
 
 void SendMessage(uint32_t message) {
     const int status = static_cast<int>(message & 0xF0);
@@ -123,19 +130,32 @@ class AudioLock {
 class SynthOutput : public kbgm::MusicOutput {
   public:
     bool Start(const kbgm::MidiSong& song, bool loop, int32_t /*device*/) override {
-        if (synth == nullptr || audioDevice == 0) {
+        if (audioDevice == 0) {
             return false;
         }
+        if (synth == nullptr) {
+            if (!synthToOpen) {
+                return false;
+            }
+            waitingSong = &song;
+            waitingLoop = loop;
+            return true;
+        }
         AudioLock lock;
+        StartLocked(song, loop);
+        return true;
+    }
+    // With the audio device locked.
+    static void StartLocked(const kbgm::MidiSong& song, bool loop) {
         fluid_synth_system_reset(synth);
         // The synthesizer takes events at the start of its 64-frame blocks: a song that starts
         // on a block sounds the same however the stream was cut before it.
         const uint64_t start = (framesRendered + SYNTH_BLOCK - 1) / SYNTH_BLOCK * SYNTH_BLOCK;
         musicFeed = std::make_unique<kbgm::SampleFeed>(song, loop, SAMPLE_RATE, start);
-        return true;
     }
     void Stop() override {
         AudioLock lock;
+        waitingSong = nullptr;
         musicFeed.reset();
         if (synth != nullptr) {
             fluid_synth_all_sounds_off(synth, -1);
@@ -177,31 +197,34 @@ void LoadClap(const std::string& file, const SDL_AudioSpec& deviceSpec) {
 // FluidSynth's own messages would be many lines; a failure is told in one line of ours.
 void QuietLog(int /*level*/, const char* /*message*/, void* /*data*/) {}
 
+// Loads the sound font; the audio thread sees the synthesizer only once it is ready.
 void OpenSynth(const std::string& soundFont) {
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
         fluid_set_log_function(level, QuietLog, nullptr);
     }
-    synthSettings = new_fluid_settings();
-    if (synthSettings == nullptr) {
+    fluid_settings_t* settings = new_fluid_settings();
+    if (settings == nullptr) {
         return;
     }
-    fluid_settings_setnum(synthSettings, "synth.sample-rate", SAMPLE_RATE);
+    fluid_settings_setnum(settings, "synth.sample-rate", SAMPLE_RATE);
     // The chorus's and the reverb's modulations run on from the synthesizer's creation, so a
     // piece would sound a little different at each start; without them every start is the same
     // (and the synthesis costs less).
-    fluid_settings_setint(synthSettings, "synth.chorus.active", 0);
-    fluid_settings_setint(synthSettings, "synth.reverb.active", 0);
-    synth = new_fluid_synth(synthSettings);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
+    fluid_settings_setint(settings, "synth.reverb.active", 0);
+    fluid_synth_t* made = new_fluid_synth(settings);
     const std::string file = soundFont.empty() ? DEFAULT_SOUND_FONT : soundFont;
-    if (synth == nullptr || fluid_synth_sfload(synth, file.c_str(), 1) == FLUID_FAILED) {
+    if (made == nullptr || fluid_synth_sfload(made, file.c_str(), 1) == FLUID_FAILED) {
         std::fprintf(stderr, "kerimo2: no music: cannot load the sound font %s\n", file.c_str());
-        if (synth != nullptr) {
-            delete_fluid_synth(synth);
-            synth = nullptr;
+        if (made != nullptr) {
+            delete_fluid_synth(made);
         }
-        delete_fluid_settings(synthSettings);
-        synthSettings = nullptr;
+        delete_fluid_settings(settings);
+        return;
     }
+    AudioLock lock;
+    synthSettings = settings;
+    synth = made;
 }
 
 }  // namespace
@@ -226,13 +249,27 @@ void OpenAudio(const AudioSettings& settings) {
     }
     LoadClap(settings.clapFile, got);
     clapPosition = clap.size();
-    if (settings.music) {
-        OpenSynth(settings.soundFont);
-    }
+    synthToOpen = settings.music;
+    soundFontFile = settings.soundFont;
     SDL_PauseAudioDevice(audioDevice, 0);
 }
 
+void OpenMusic() {
+    if (!synthToOpen) {
+        return;
+    }
+    synthToOpen = false;
+    OpenSynth(soundFontFile);
+    if (waitingSong != nullptr && synth != nullptr) {
+        AudioLock lock;
+        SynthOutput::StartLocked(*waitingSong, waitingLoop);
+    }
+    waitingSong = nullptr;
+}
+
 void CloseAudio() {
+    synthToOpen = false;
+    waitingSong = nullptr;
     if (audioDevice != 0) {
         SDL_CloseAudioDevice(audioDevice);
         audioDevice = 0;

@@ -14,8 +14,10 @@ struct AudioSettings {
 // The default General MIDI set: Debian's timgm6mb-soundfont.
 constexpr const char* DEFAULT_SOUND_FONT = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
-// Opens the audio device, loads the clap and the sound font. Never fails: what cannot be had is
-// left silent.
+// Opens the audio device and loads the clap. Never fails: what cannot be had is left silent.
 void OpenAudio(const AudioSettings& settings);
+// Loads the sound font (once; later calls do nothing). Called after the first frame is shown,
+// so that the game appears without waiting for it; a piece asked for before starts now.
+void OpenMusic();
 // Closes the device and releases the synthesizer. Call after KBGMClose.
 void CloseAudio();

@@ -176,6 +176,7 @@ void RunLoop() {
             BeginFrame(shell.frames, nowMicros);
             gameContext.currentScene->Render(gameContext.mainWindow);
         }
+        OpenMusic();
     }
 }
 

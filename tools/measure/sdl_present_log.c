@@ -1,8 +1,9 @@
-/* Measurement only, never shipped: loaded with LD_PRELOAD into a program on SDL 1.2, logs the time
- * of every picture update it presents (SDL_Flip, SDL_UpdateRect, SDL_UpdateRects: the whole screen
- * or some rectangles of it) as one line of CLOCK_MONOTONIC_RAW milliseconds in the file named by
- * PRESENT_LOG, then passes the call on. tools/measure-frames.sh counts a peer game's frames with
- * it. */
+/* Measurement only, never shipped: loaded with LD_PRELOAD into a program on SDL 1.2 or SDL2, logs
+ * the time of every picture update it presents as one line of CLOCK_MONOTONIC_RAW milliseconds in
+ * the file named by PRESENT_LOG, then passes the call on. On SDL 1.2 an update is SDL_Flip,
+ * SDL_UpdateRect or SDL_UpdateRects (the whole screen or some rectangles of it); on SDL2 it is
+ * SDL_RenderPresent. The measurement scripts count LTris's frames and kerimo2's with it, and time
+ * kerimo2's first one. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 
 typedef struct SDL_Surface SDL_Surface;
 typedef struct SDL_Rect SDL_Rect;
+typedef struct SDL_Renderer SDL_Renderer;
 
 static int log_fd = -2;
 
@@ -61,3 +63,11 @@ void SDL_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects) {
     next(screen, count, rects);
 }
 
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+    static void (*next)(SDL_Renderer*) = NULL;
+    if (next == NULL) {
+        next = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    }
+    note_present();
+    next(renderer);
+}
