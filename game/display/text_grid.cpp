@@ -29,9 +29,10 @@ TextFontChoice ChooseTextFont(const FontMeasurement& systemFont, bool shippedFon
 
 TextFontLayout LayoutForTextFont(TextFontChoice choice) {
     if (choice == TextFontChoice::SHIPPED) {
-        // IPAGothic at a 15-pixel em, its cell one pixel above the box, covers the grid's
-        // glyphs pixel for pixel.
-        return {-15, -1};
+        // IPAGothic at a 15-pixel em, its cell's top on the box's top: the glyph row stands one
+        // pixel above where a 16-pixel font's would, and the glyphs cover the grid pixel for pixel,
+        // as the native build draws them.
+        return {-15, 0};
     }
     return {TEXT_BOX_HEIGHT, 0};
 }
