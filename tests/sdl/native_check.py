@@ -29,38 +29,15 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "wine"))
 from screen_check import (  # noqa: E402
     BALLOON_XS, HEIGHT, NEXT_XS, NEXT_Y, RED, TILE, WHITE, WIDTH, Check, Image, ImageChops,
     as_displayed, colours, load, near, outside_matches, text_box)
+from ranking_file import ROWS, encode  # noqa: E402
+from ranking_file import decode as decode_bytes  # noqa: E402
 
-OFFSET = 0x80  # the game's fixed shift of every stored byte
-WIDTHS = (16, 29, 9, 5)  # name, date, score text, popped text
-ROWS = 10
 COLUMNS_X = (64, 198, 480, 577)
 BLACK = (0, 0, 0)
 
 
-def encode(rows):
-    data = bytearray()
-    for field, width in enumerate(WIDTHS):
-        for row in rows:
-            plain = row[field].encode("cp932")[:width].ljust(width, b"\0")
-            data += bytes((b - OFFSET) % 256 for b in plain)
-    return bytes(data)
-
-
-def decode_bytes(data):
-    plain = bytes((b + OFFSET) % 256 for b in data)
-    rows = [["", "", "", ""] for _ in range(ROWS)]
-    at = 0
-    for field, width in enumerate(WIDTHS):
-        for row in rows:
-            row[field] = plain[at:at + width].split(b"\0")[0].decode("cp932", "replace")
-            at += width
-    return rows
-
-
 def craft(path, rows_json):
-    rows = json.loads(rows_json)
-    rows += [["", "", "", ""]] * (ROWS - len(rows))
-    Path(path).write_bytes(encode(rows))
+    Path(path).write_bytes(encode(json.loads(rows_json)))
     return 0
 
 
