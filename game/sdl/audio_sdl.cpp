@@ -170,17 +170,17 @@ kbgm::MusicLibrary& Library() {
     return library;
 }
 
-void LoadClap(const std::string& file, const SDL_AudioSpec& deviceSpec) {
-    SDL_AudioSpec spec;
+void LoadClap(const std::string& file, const SDL_AudioSpec& deviceFormat) {
+    SDL_AudioSpec clapFormat;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &data, &length) == nullptr) {
+    if (SDL_LoadWAV(file.c_str(), &clapFormat, &data, &length) == nullptr) {
         std::fprintf(stderr, "kerimo2: no clap: %s\n", SDL_GetError());
         return;
     }
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, deviceSpec.format,
-                          deviceSpec.channels, deviceSpec.freq) >= 0) {
+    if (SDL_BuildAudioCVT(&convert, clapFormat.format, clapFormat.channels, clapFormat.freq,
+                          deviceFormat.format, deviceFormat.channels, deviceFormat.freq) >= 0) {
         std::vector<Uint8> buffer(static_cast<size_t>(length) *
                                   static_cast<size_t>(convert.len_mult));
         std::copy(data, data + length, buffer.begin());
