@@ -64,6 +64,9 @@ foreach(line IN LISTS release_lines)
     add_custom_command(
         OUTPUT ${KERIMO_RELEASE_DIR}/${name}
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${KERIMO_RELEASE_DIR}/${name}
+        # A source made again with the same bytes leaves the copy as it is, but newer than it:
+        # without the touch the copy would be made again at every build.
+        COMMAND ${CMAKE_COMMAND} -E touch_nocreate ${KERIMO_RELEASE_DIR}/${name}
         DEPENDS ${source}
         COMMENT "Release folder: ${name}"
         VERBATIM)
