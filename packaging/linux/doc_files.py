@@ -74,9 +74,10 @@ def main(argv):
         return 0
     if len(argv) == 4 and argv[1] == "gzip":
         data = Path(argv[2]).read_bytes()
-        with open(argv[3], "wb") as raw, gzip.GzipFile(filename="", mode="wb", compresslevel=9,
-                                                        fileobj=raw, mtime=0) as packed:
-            packed.write(data)
+        with open(argv[3], "wb") as raw:
+            with gzip.GzipFile(filename="", mode="wb", compresslevel=9, fileobj=raw,
+                               mtime=0) as packed:
+                packed.write(data)
         return 0
     print(__doc__.strip(), file=sys.stderr)
     return 2

@@ -106,7 +106,8 @@ if start game --scale 1 --data-dir "$data" --name Tester; then
         screen play "$(png 10-resumed)" "$assets" 2 running "$out/10.json" \
         move "$out/08.json" none 0 1
     # Fast drops, held keys repeating, until the stack reaches the spawn cells.
-    if drop_to_ranking "$assets" 11-ranking 120; then
+    ranking_shows() { shot 11-ranking && native is-ranking "$(png 11-ranking)" "$assets" >/dev/null 2>&1; }
+    if drop_until 120 ranking_shows; then
         pass "fast drops end the game and the ranking screen shows" "after $drops drops"
         sleep 0.5
         shot 11-ranking

@@ -198,12 +198,22 @@ if start game --scale 1 --data-dir "$data" --name Tester; then
     check "Down and RETURN: a paused game of 上級" \
         poll 3 02-paused screen play "$(png 02-paused)" "$data_dir" 0 paused
     key Return
-    if drop_to_ranking "$data_dir" 03-ranking 80; then
-        pass "fast drops end the game and the ranking screen shows" "after $drops drops"
+    # Down held, repeating, until the game's end writes its result (quicker to see in the file
+    # than in a screenshot).
+    xdotool keydown Down
+    started=$SECONDS
+    until ! cmp -s "$out/zyou-before.pod" "$data/zyou.pod" || [ $((SECONDS - started)) -ge 60 ]; do
+        sleep 0.2
+    done
+    xdotool keyup Down
+    if ! cmp -s "$out/zyou-before.pod" "$data/zyou.pod"; then
+        pass "Down held: fast drops end the game" "after $((SECONDS - started)) s"
+        check "the ranking shows the new entry in red" poll 5 03-ranking \
+            native ranking "$(png 03-ranking)" "$data_dir" "$data/zyou.pod" 0
         check "zyou.pod holds the entry of Tester made now" \
             native entered "$out/zyou-before.pod" "$data/zyou.pod" Tester
     else
-        fail "fast drops end the game and the ranking screen shows" "not after $drops drops"
+        fail "Down held: fast drops end the game" "no result in zyou.pod after 60 s"
     fi
     key Escape
     ends "ESC on the ranking ends the program"
@@ -215,7 +225,8 @@ else
 fi
 
 wait "$lintian_pid"
-check "lintian reports no error" bash -c "! grep '^E:' '$out/lintian.txt' &&
+lintian_status=$?
+check "lintian reports no error" bash -c "[ $lintian_status = 0 ] && ! grep '^E:' '$out/lintian.txt' &&
     { grep '^[WI]:' '$out/lintian.txt' | cut -d' ' -f3 | sort | uniq -c | tr -s ' \n' ' '; echo; }"
 
 ########################################################################################

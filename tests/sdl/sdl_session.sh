@@ -13,9 +13,9 @@
 #   key KEY...               focuses WINDOW and types the keys (xdotool key names)
 #   poll SECONDS NAME CHECK...   screenshots NAME until CHECK succeeds or time is up
 #   ends NAME [LOG]          the check that the program ends by itself within 10 s, exit code 0
-#   drop_to_ranking ASSETS NAME MAX   fast drops (Down held 0.4 s) until the screenshot NAME shows
-#                            the ranking of ASSETS' pictures, at most MAX of them; the count in
-#                            drops; fails when the ranking never showed
+#   drop_until MOST CHECK... fast drops (Down held 0.4 s, repeating) until CHECK succeeds after
+#                            one, at most MOST of them; their count in drops; fails when CHECK
+#                            never succeeded
 #   screen ARGS / native ARGS    tests/wine/screen_check.py / tests/sdl/native_check.py
 
 sdl_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -93,8 +93,9 @@ ends() {
         fail "$1" "exit code $status (log: $out/${2:-game}.log)"
     fi
 }
-drop_to_ranking() {
-    local assets="$1" name="$2" most="$3"
+drop_until() {
+    local most="$1"
+    shift
     drops=0
     while [ "$drops" -lt "$most" ]; do
         xdotool keydown Down
@@ -102,8 +103,7 @@ drop_to_ranking() {
         xdotool keyup Down
         sleep 0.1
         drops=$((drops + 1))
-        shot "$name"
-        native is-ranking "$(png "$name")" "$assets" >/dev/null 2>&1 && return 0
+        "$@" && return 0
     done
     return 1
 }
