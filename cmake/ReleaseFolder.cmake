@@ -6,34 +6,13 @@
 #
 # To ship one more file, add one line to packaging/release-files.txt.
 
-# The font the game draws its texts in where the system's own Japanese font is missing or off the
-# text grid: IPAGothic from Debian's fonts-ipafont-gothic (tools/install-deps.sh art), shipped
-# unchanged with its licence beside it, as the licence requires. The licence comes from the
-# package's copyright file.
-find_file(KERIMO_TEXT_FONT ipag.ttf
-    PATHS /usr/share/fonts/opentype/ipafont-gothic /usr/share/fonts/truetype/ipafont-gothic
-    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-find_file(KERIMO_TEXT_FONT_COPYRIGHT copyright PATHS /usr/share/doc/fonts-ipafont-gothic
-    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT KERIMO_TEXT_FONT OR NOT KERIMO_TEXT_FONT_COPYRIGHT)
-    message(FATAL_ERROR "ipag.ttf and its copyright file not found: install fonts-ipafont-gothic "
-                        "(tools/install-deps.sh art)")
-endif()
-set(font_license ${CMAKE_BINARY_DIR}/packaging/IPA_Font_License_Agreement_v1.0.txt)
-add_custom_command(
-    OUTPUT ${font_license}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/packaging/font_license.py
-            ${KERIMO_TEXT_FONT_COPYRIGHT} ${font_license}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/font_license.py ${KERIMO_TEXT_FONT_COPYRIGHT}
-    COMMENT "The shipped font's licence"
-    VERBATIM)
+# The font and its licence: cmake/ShippedFont.cmake (included by the top folder).
 
 # Where the files of each origin of the manifest are copied from.
 get_filename_component(release_from_help ${KERIMO_HELP_HLP} DIRECTORY)
 get_filename_component(release_from_font ${KERIMO_TEXT_FONT} DIRECTORY)
 set(release_from_assets ${KERIMO_ASSET_DIR})
-set(release_from_packaging ${CMAKE_BINARY_DIR}/packaging)
+get_filename_component(release_from_packaging ${KERIMO_TEXT_FONT_LICENSE} DIRECTORY)
 
 set(release_manifest ${PROJECT_SOURCE_DIR}/packaging/release-files.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${release_manifest})

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2034  # the package lists are read by name, packages_<group>
 # Installs the Debian packages the build and the tests need, skipping what is already there.
-# Usage: tools/install-deps.sh [group...]   groups: host (default), art, sound, windows, otherfonts, sdl
+# Usage: tools/install-deps.sh [group...]
+#   groups: host (default), art, sound, windows, otherfonts, sdl, package
 set -euo pipefail
 
 packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3
@@ -25,6 +26,9 @@ packages_otherfonts=(fonts-vlgothic fonts-unifont)
 # for its end-to-end tests.
 packages_sdl=(pkg-config libsdl2-dev libsdl2-ttf-dev libfluidsynth-dev timgm6mb-soundfont
     fonts-ipafont-gothic xvfb xdotool imagemagick x11-utils)
+# kerimo2's Debian package (cpack) and its checks: dpkg-shlibdeps for its dependencies, lintian,
+# the desktop entry's and the AppStream metadata's validators, the manual page's formatter.
+packages_package=(dpkg-dev lintian desktop-file-utils appstream man-db file binutils)
 
 wanted=()
 for group in "${@:-host}"; do

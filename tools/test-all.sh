@@ -17,7 +17,7 @@ echo "== native tests"
 ctest --preset host
 
 echo "== the native program kerimo2 (SDL2)"
-tools/install-deps.sh sdl
+tools/install-deps.sh sdl package
 cmake --preset sdl
 cmake --build --preset sdl
 ctest --preset sdl
@@ -57,6 +57,7 @@ run_suite "the whole journey under Wine, from the release archive" \
 
 # After the Windows suites: the native screens are compared with their screenshots.
 run_suite "the native program (end-to-end)" tests/sdl/game_e2e.sh build/sdl build/windows
+run_suite "the native program's Debian package" tests/sdl/package_test.sh build/sdl
 run_suite "the native program's music loop" tests/sdl/music_loop_test.sh build/sdl
 
 run_suite "the previews of the pictures and sounds" \

@@ -3,14 +3,17 @@
 Each check returns a list of problems (empty when all is well), so the tests can also feed it
 broken pictures and see it complain. From the command line:
     check_art.py sprite-sheet ASSET_DIR | backgrounds ASSET_DIR | rank-grid ASSET_DIR | icons ASSET_DIR
+    check_art.py app-icons ASSET_DIR
 exits 1 and lists the problems when there are any.
 """
+import io
 import math
 import os
 import struct
 import sys
 
 import numpy as np
+from PIL import Image
 
 TILE = 40
 FIELD = (20, 20, 340, 460)  # left, top, right, bottom (exclusive)
@@ -30,6 +33,8 @@ PLAY_TEXTS = {"next": (370, 20, 402, 36), "score label": (370, 100, 402, 116),
               "score": (394, 130, 450, 146), "count label": (370, 200, 434, 216),
               "count": (394, 230, 450, 246)}
 NEXT_PIECES = (370, 40, 490, 80)
+# The sizes of kerimo2's desktop icon in the hicolor theme (ASSET_DIR/hicolor/NxN/apps).
+APP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 # ---- BMP files ----
@@ -372,6 +377,41 @@ def launcher_icon_problems(data):
     return problems
 
 
+def app_icon_problems(pngs):
+    """kerimo2's desktop icons, {size: PNG bytes or None}: every size of the theme, a PNG of
+    exactly that size in true colour with alpha, a red balloon on a transparent ground."""
+    problems = []
+    for size in APP_ICON_SIZES:
+        data = pngs.get(size)
+        name = f"{size}x{size}/apps/kerimo2.png"
+        if data is None:
+            problems.append(f"{name} is missing")
+            continue
+        if data[:8] != b"\x89PNG\r\n\x1a\n":
+            problems.append(f"{name} is not a PNG")
+            continue
+        picture = Image.open(io.BytesIO(data))
+        if picture.size != (size, size):
+            problems.append(f"{name} is {picture.size[0]}x{picture.size[1]}")
+            continue
+        if picture.mode != "RGBA":
+            problems.append(f"{name} is in mode {picture.mode}, not true colour with alpha")
+            continue
+        rgba = np.asarray(picture).astype(np.int32)
+        alpha = rgba[:, :, 3]
+        clear = (alpha == 0).mean()
+        if clear < 0.2 or alpha[size // 2, size // 2] != 255:
+            problems.append(f"{name} is not a shape on a transparent ground "
+                            f"({clear:.0%} transparent, middle alpha {alpha[size // 2, size // 2]})")
+            continue
+        shown = rgba[alpha > 128]
+        r, g, b = shown[:, 0], shown[:, 1], shown[:, 2]
+        red = ((r > 150) & (g < 100) & (b < 100)).mean()
+        if red < 0.3:
+            problems.append(f"{name} is not the red balloon ({red:.0%} red)")
+    return problems
+
+
 # ---- command line ----
 
 def _read(asset_dir, name):
@@ -404,6 +444,14 @@ def check(kind, asset_dir):
     elif kind == "icons":
         problems = (game_icon_problems(_read(asset_dir, "toburo.ico"))
                     + launcher_icon_problems(_read(asset_dir, "pelbo.ico")))
+    elif kind == "app-icons":
+        pngs = {}
+        for size in APP_ICON_SIZES:
+            path = os.path.join(asset_dir, "hicolor", f"{size}x{size}", "apps", "kerimo2.png")
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    pngs[size] = f.read()
+        problems = app_icon_problems(pngs)
     else:
         problems = [f"unknown check {kind}"]
     return problems

@@ -2,12 +2,14 @@
 picture in one way and expects the check to name the fault.
 Usage: check_art_test.py ASSET_DIR
 """
+import io
 import os
 import struct
 import sys
 import unittest
 
 import numpy as np
+from PIL import Image
 
 import check_art as c
 from icons import PELBO_16, PELBO_32, VGA, pixel_image
@@ -187,6 +189,43 @@ class IconChecks(unittest.TestCase):
                 self.assertTrue(any(words in p for p in problems), problems)
         cut_short = ico.encode([(48, 48, 0, 32, read("toburo.ico")[:10])])
         self.assertTrue(c.game_icon_problems(cut_short))
+
+
+class AppIconChecks(unittest.TestCase):
+    def setUp(self):
+        self.pngs = {}
+        for size in c.APP_ICON_SIZES:
+            self.pngs[size] = read(os.path.join("hicolor", f"{size}x{size}", "apps", "kerimo2.png"))
+
+    def test_the_built_icons_pass(self):
+        self.assertEqual(c.app_icon_problems(self.pngs), [])
+
+    def test_broken_icons_are_caught(self):
+        def png(picture):
+            out = io.BytesIO()
+            picture.save(out, format="PNG")
+            return out.getvalue()
+
+        big = Image.open(io.BytesIO(self.pngs[256]))
+        rgba = np.asarray(big).copy()
+        blue = rgba.copy()
+        blue[:, :, [0, 2]] = blue[:, :, [2, 0]]
+        cases = [
+            (48, None, "48x48/apps/kerimo2.png is missing"),
+            (48, self.pngs[32], "is 32x32"),
+            (48, b"GIF89a" + self.pngs[48][6:], "not a PNG"),
+            (256, png(big.convert("RGB")), "mode RGB"),
+            (256, png(big.convert("P")), "mode P"),
+            (256, png(Image.fromarray(np.dstack([rgba[:, :, :3], np.full((256, 256), 255, np.uint8)]))),
+             "transparent ground"),
+            (256, png(Image.fromarray(blue)), "not the red balloon"),
+        ]
+        for size, data, words in cases:
+            with self.subTest(words):
+                pngs = dict(self.pngs)
+                pngs[size] = data
+                problems = c.app_icon_problems(pngs)
+                self.assertTrue(any(words in p for p in problems), problems)
 
 
 if __name__ == "__main__":

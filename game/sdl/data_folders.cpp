@@ -24,7 +24,9 @@ std::string FindAssetFolder() {
     }
     const std::string programFolder = base;
     SDL_free(base);
-    for (const char* below : {"assets/", "../share/kerimo2/"}) {
+    // The build's folder, then the installed layout (packaging/linux): the program in
+    // <prefix>/games, its data in <prefix>/share/games/kerimo2, for /usr and /usr/local alike.
+    for (const char* below : {"assets/", "../share/games/kerimo2/"}) {
         const std::string folder = programFolder + below;
         if (HasPictures(folder)) {
             return folder;

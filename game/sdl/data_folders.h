@@ -5,7 +5,8 @@
 #include <string>
 
 // The folder of the pictures, sounds and font, ending in '/': "assets" beside the program (a
-// build), else "../share/kerimo2" from it (an installation). Empty when neither holds them.
+// build), else "../share/games/kerimo2" from it (an installation: /usr/games/kerimo2 finds
+// /usr/share/games/kerimo2). Empty when neither holds them.
 std::string FindAssetFolder();
 
 // Makes the player's folder the working directory, so the game's files resolve there as they do

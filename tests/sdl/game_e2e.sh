@@ -16,6 +16,8 @@
 #      is kept and the clap plays (recorded by SDL's disk audio driver)
 #   7. a picture missing: the player is told once, the program ends
 #
+# The drive helpers (Xvfb, start, keys, screenshots, polls) are tests/sdl/sdl_session.sh's.
+#
 # Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
 # Needs the sdl preset built and the packages of tools/install-deps.sh sdl. Screenshots, logs and
 # files stay in <sdl build>/e2e/. Prints "N passed, M failed" and exits non-zero on any failure.
@@ -41,81 +43,9 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 
-# shellcheck source=tests/wine/test_report.sh
-source "$here/../wine/test_report.sh"
-screen() { /usr/bin/python3 "$here/../wine/screen_check.py" "$@"; }
-native() { /usr/bin/python3 "$here/native_check.py" "$@"; }
-png() { echo "$out/$1.png"; }
-
-# A private X server big enough for the window at twice the size.
-xvfb_pid=""
-game_pid=""
-finish() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap finish EXIT
-: >"$out/xvfb.display"
-Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp 3>"$out/xvfb.display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$out/xvfb.display" ] && break
-    sleep 0.1
-done
-DISPLAY=":$(head -n 1 "$out/xvfb.display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
-# No sound device here: SDL's dummy driver plays into nothing, as a machine without one would.
-export SDL_AUDIODRIVER=dummy
-
-# start NAME ARGS...: starts the game; its window id in WINDOW.
-start() {
-    local name="$1"
-    shift
-    "$program" "$@" >"$out/$name.log" 2>&1 &
-    game_pid=$!
-    WINDOW=""
-    for _ in $(seq 100); do
-        WINDOW="$(xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | head -n 1)"
-        [ -n "$WINDOW" ] && break
-        sleep 0.1
-    done
-    [ -n "$WINDOW" ] && xdotool windowfocus --sync "$WINDOW" 2>/dev/null
-    [ -n "$WINDOW" ]
-}
-shot() { import -display "$DISPLAY" -window "$WINDOW" "$(png "$1")"; }
-key() { xdotool windowfocus --sync "$WINDOW" 2>/dev/null; xdotool key --delay 60 "$@"; }
-# poll SECONDS NAME CHECK...: screenshots NAME until the check holds or time is up.
-poll() {
-    local deadline=$((SECONDS + $1)) name="$2" output
-    shift 2
-    while :; do
-        shot "$name"
-        output="$("$@" 2>&1)" && { echo "$output"; return 0; }
-        [ $SECONDS -ge $deadline ] && { echo "$output"; return 1; }
-        sleep 0.2
-    done
-}
-# ends NAME: the game must end by itself within 10 s with exit code 0.
-ends() {
-    local status=timeout
-    for _ in $(seq 100); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            wait "$game_pid"
-            status=$?
-            break
-        fi
-        sleep 0.1
-    done
-    [ "$status" = timeout ] && kill "$game_pid" 2>/dev/null
-    game_pid=""
-    if [ "$status" = 0 ]; then
-        pass "$1" "exit code 0"
-    else
-        fail "$1" "exit code $status (log: $out/${2:-game}.log)"
-    fi
-}
+# shellcheck source=tests/sdl/sdl_session.sh
+source "$here/sdl_session.sh"
+sdl_session "$out"
 
 ########################################################################################
 say "run 1: a game of 初級 from the opening to the ranking, with --name"
@@ -176,17 +106,8 @@ if start game --scale 1 --data-dir "$data" --name Tester; then
         screen play "$(png 10-resumed)" "$assets" 2 running "$out/10.json" \
         move "$out/08.json" none 0 1
     # Fast drops, held keys repeating, until the stack reaches the spawn cells.
-    drops=0
-    while [ $drops -lt 120 ]; do
-        xdotool keydown Down
-        sleep 0.4
-        xdotool keyup Down
-        sleep 0.1
-        drops=$((drops + 1))
-        shot 11-ranking
-        native is-ranking "$(png 11-ranking)" "$assets" >/dev/null 2>&1 && break
-    done
-    if native is-ranking "$(png 11-ranking)" "$assets" >/dev/null 2>&1; then
+    ranking_shows() { shot 11-ranking && native is-ranking "$(png 11-ranking)" "$assets" >/dev/null 2>&1; }
+    if drop_until 120 ranking_shows; then
         pass "fast drops end the game and the ranking screen shows" "after $drops drops"
         sleep 0.5
         shot 11-ranking

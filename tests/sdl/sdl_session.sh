@@ -1,0 +1,109 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2154  # out and program are set by the script that sources this
+# The harness of the tests that drive kerimo2 in a private X server (source it from bash): Xvfb,
+# the program's start and end, screenshots, polls, keys, the play of a game to its ranking, and
+# the report of the checks (tests/wine/test_report.sh). Everything it starts stops when the
+# sourcing script exits.
+#
+#   sdl_session OUT          Xvfb (1400x1050, room for the window at twice the size) on a free
+#                            display, its log in OUT; sets DISPLAY, SDL's dummy audio driver
+#   start NAME ARGS...       starts $program with ARGS, its output in $out/NAME.log; its process
+#                            id in game_pid, its window in WINDOW; fails without a window in 10 s
+#   png NAME / shot NAME     the path of screenshot NAME ($out/NAME.png) / takes it of WINDOW
+#   key KEY...               focuses WINDOW and types the keys (xdotool key names)
+#   poll SECONDS NAME CHECK...   screenshots NAME until CHECK succeeds or time is up
+#   ends NAME [LOG]          the check that the program ends by itself within 10 s, exit code 0
+#   drop_until MOST CHECK... fast drops (Down held 0.4 s, repeating) until CHECK succeeds after
+#                            one, at most MOST of them; their count in drops; fails when CHECK
+#                            never succeeded
+#   screen ARGS / native ARGS    tests/wine/screen_check.py / tests/sdl/native_check.py
+
+sdl_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=tests/wine/test_report.sh
+source "$sdl_here/../wine/test_report.sh"
+screen() { /usr/bin/python3 "$sdl_here/../wine/screen_check.py" "$@"; }
+native() { /usr/bin/python3 "$sdl_here/native_check.py" "$@"; }
+png() { echo "$out/$1.png"; }
+
+xvfb_pid=""
+game_pid=""
+sdl_finish() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+}
+
+sdl_session() {
+    trap sdl_finish EXIT
+    : >"$1/xvfb.display"
+    Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp 3>"$1/xvfb.display" >"$1/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$1/xvfb.display" ] && break
+        sleep 0.1
+    done
+    DISPLAY=":$(head -n 1 "$1/xvfb.display")"
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+    # No sound device here: SDL's dummy driver plays into nothing, as a machine without one would.
+    export SDL_AUDIODRIVER=dummy
+}
+
+start() {
+    local name="$1"
+    shift
+    "$program" "$@" >"$out/$name.log" 2>&1 &
+    game_pid=$!
+    WINDOW=""
+    for _ in $(seq 100); do
+        WINDOW="$(xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | head -n 1)"
+        [ -n "$WINDOW" ] && break
+        sleep 0.1
+    done
+    [ -n "$WINDOW" ] && xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+    [ -n "$WINDOW" ]
+}
+shot() { import -display "$DISPLAY" -window "$WINDOW" "$(png "$1")"; }
+key() { xdotool windowfocus --sync "$WINDOW" 2>/dev/null; xdotool key --delay 60 "$@"; }
+poll() {
+    local deadline=$((SECONDS + $1)) name="$2" output
+    shift 2
+    while :; do
+        shot "$name"
+        output="$("$@" 2>&1)" && { echo "$output"; return 0; }
+        [ $SECONDS -ge $deadline ] && { echo "$output"; return 1; }
+        sleep 0.2
+    done
+}
+ends() {
+    local status=timeout
+    for _ in $(seq 100); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            wait "$game_pid"
+            status=$?
+            break
+        fi
+        sleep 0.1
+    done
+    [ "$status" = timeout ] && kill "$game_pid" 2>/dev/null
+    game_pid=""
+    if [ "$status" = 0 ]; then
+        pass "$1" "exit code 0"
+    else
+        fail "$1" "exit code $status (log: $out/${2:-game}.log)"
+    fi
+}
+drop_until() {
+    local most="$1"
+    shift
+    drops=0
+    while [ "$drops" -lt "$most" ]; do
+        xdotool keydown Down
+        sleep 0.4
+        xdotool keyup Down
+        sleep 0.1
+        drops=$((drops + 1))
+        "$@" && return 0
+    done
+    return 1
+}
