@@ -6,10 +6,11 @@ The screenshots are read with the end-to-end tests' own screen checks (tests/win
         of play screenshots, the one with the most of a chain going off: balloons bursting and
         pins flying, the most pieces on the board breaking ties. Prints that shot's path, its
         bursts, flying pins and pieces; exit code 1 when no shot shows a burst or a flying pin
-  docs_pictures.py plan ASSETS DIFFICULTY SHOT
-        where to drop the coming trio (the next pieces of the play screenshot SHOT) so that as
-        many of its pins as can land on a balloon of their own colour: prints the bursts that
-        gives, then the keys that shift the trio there from where it is dealt
+  docs_pictures.py plan ASSETS DIFFICULTY SHOT FULL
+        where to drop the coming trio (the next pieces of the play screenshot SHOT): while the
+        board holds fewer than FULL pieces, as low as it goes with none of its pins landing on a
+        balloon of their own colour, so the board fills; then where the most of them do. Prints
+        the bursts that gives, then the keys that shift the trio there from where it is dealt
   docs_pictures.py small SHOT OUT
         SHOT as a small PNG for the README: its colours in a palette of at most 256 (the game's
         pictures have few, so this rarely changes a pixel), compressed as far as PIL goes
@@ -67,7 +68,7 @@ def strikes(pin, balloon):
     return is_pin(pin) and balloon == pin - 4
 
 
-def plan(assets_folder, difficulty, shot_path):
+def plan(assets_folder, difficulty, shot_path, full):
     assets = Assets(assets_folder)
     background = assets.background(PLAY_BACKGROUNDS[int(difficulty)])
     shot = load(shot_path)
@@ -85,7 +86,8 @@ def plan(assets_folder, difficulty, shot_path):
         bursts = sum(1 for code, column in zip(trio, columns)
                      if code is not None and strikes(code, tops[column][0]))
         # Among equals, the lowest landing keeps the game going longest.
-        key = (bursts, min(tops[column][1] for column in columns))
+        low = min(tops[column][1] for column in columns)
+        key = (bursts, low) if len(cells) >= int(full) else (-bursts, low)
         if best is None or key > best[0]:
             best = (key, shift)
     (bursts, _), shift = best

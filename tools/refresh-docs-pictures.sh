@@ -35,10 +35,14 @@ native() { /usr/bin/python3 "$root/tests/sdl/native_check.py" "$@"; }
 
 xvfb_pid=""
 game_pid=""
+# Run on every exit: whatever of the game and the X server is still there ends; the script's own
+# exit status stands.
 finish() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    local status=$?
+    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    exit $status
 }
 trap finish EXIT
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
@@ -94,25 +98,25 @@ picture_opening() {
 # The next pieces shown beside the board: they change when a trio is dealt.
 next_area() { convert "$1" -crop 120x40+370+40 +repage -depth 8 rgb:- | md5sum; }
 
-# Plays trios, each shifted to where the most of its pins land on balloons of their colour and
-# dropped fast, screenshots the board settling after each landing, and keeps the screenshot with
+# Plays trios, each shifted and dropped fast: first, as low as they go and striking nothing, until
+# the board holds 24 pieces; then to where the most of its pins land on balloons of their colour.
+# Screenshots the board settling after each landing, and keeps the screenshot with
 # the most of a chain going off: done once three bursts or flying pins show at once on a board of
-# 24 pieces or more, or after 50 trios with the best seen by then.
+# 24 pieces or more, or after 50 trios (or at the game's end) with the best seen by then. The game
+# is paused while the screenshots are read, so a slow machine plays the same.
 picture_chain() {
-    local trio=0 best=0 frame last plan found path bursts flying pieces rank
-    key Return # the game starts paused, with the key help
+    local trio=0 best=0 frame last before plan=0 found path bursts flying pieces rank ended=""
+    key Return # the game starts paused, with the key help and the first trio as next
     sleep 0.5
     shot "$work/frames/0.png"
-    plan=0 # the board is empty: the first trio stays where it is dealt
+    before="$(next_area "$work/frames/0.png")"
     key Return
+    for _ in $(seq 50); do
+        shot "$work/dealt.png"
+        [ "$(next_area "$work/dealt.png")" = "$before" ] || break
+        sleep 0.1
+    done
     while [ $trio -lt 50 ]; do
-        # The trio is dealt: the next pieces change.
-        before="$(next_area "$work/frames/0.png")"
-        for _ in $(seq 30); do
-            shot "$work/dealt.png"
-            [ "$(next_area "$work/dealt.png")" = "$before" ] || break
-            sleep 0.1
-        done
         # shellcheck disable=SC2086  # the plan's keys, after the count of its bursts
         set -- $plan
         shift
@@ -120,23 +124,24 @@ picture_chain() {
         xdotool keydown Down
         sleep 0.3
         xdotool keyup Down
-        rm -f "$work"/frames/*.png
+        rm -f "$work"/frames/[1-9]*.png
         trio=$((trio + 1))
-        # The landing and the settling, until the next trio is dealt.
+        # The landing and the settling, until the next trio is dealt (its pieces leave the next).
         before="$(next_area "$work/dealt.png")"
         last=""
-        for frame in $(seq 10 50); do
+        for frame in $(seq 10 60); do
             shot "$work/frames/$frame.png"
             [ "$(next_area "$work/frames/$frame.png")" = "$before" ] || break
             last="$frame"
         done
         if native is-ranking "$work/frames/$frame.png" "$assets" >/dev/null 2>&1; then
-            echo "refresh-docs-pictures: the game ended after $trio trios, before a chain" >&2
-            return 1
+            ended=1
+        else
+            key Return # paused while the screenshots are read
+            cp "$work/frames/$frame.png" "$work/dealt.png"
         fi
-        # The board settled, the coming trio beside it: where it goes.
-        [ -n "$last" ] || last="$frame"
-        cp "$work/frames/$last.png" "$work/frames/0.png"
+        # The board settled, the trio now dealt shown as next.
+        cp "$work/frames/${last:-$frame}.png" "$work/frames/0.png"
         if [ "${plan%% *}" != 0 ] &&
             found="$(pictures_py chain "$assets" "$DIFFICULTY" "$work"/frames/[1-9]*.png)"; then
             echo "trio $trio: $found"
@@ -148,12 +153,14 @@ picture_chain() {
                 best="$rank"
                 cp "$path" "$work/chain.png"
             fi
-            [ "$best" -ge 1024 ] && break
         fi
-        plan="$(pictures_py plan "$assets" "$DIFFICULTY" "$work/frames/0.png")"
+        [ -z "$ended" ] || break
+        plan="$(pictures_py plan "$assets" "$DIFFICULTY" "$work/frames/0.png" 24)"
+        key Return
+        [ "$best" -lt 1024 ] || break
     done
     if [ "$best" -eq 0 ]; then
-        echo "refresh-docs-pictures: no chain in $trio trios" >&2
+        echo "refresh-docs-pictures: no chain in the $trio trios played" >&2
         return 1
     fi
     keep chain "$work/chain.png"
