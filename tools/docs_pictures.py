@@ -86,7 +86,7 @@ def plan(assets_folder, difficulty, shot_path, full):
         bursts = sum(1 for code, column in zip(trio, columns)
                      if code is not None and strikes(code, tops[column][0]))
         # Among equals, the lowest landing keeps the game going longest.
-        low = min(tops[column][1] for column in columns)
+        low = sum(tops[column][1] for column in columns)
         key = (bursts, low) if len(cells) >= int(full) else (-bursts, low)
         if best is None or key > best[0]:
             best = (key, shift)

@@ -101,8 +101,8 @@ next_area() { convert "$1" -crop 120x40+370+40 +repage -depth 8 rgb:- | md5sum; 
 # Plays trios, each shifted and dropped fast: first, as low as they go and striking nothing, until
 # the board holds 24 pieces; then to where the most of its pins land on balloons of their colour.
 # Screenshots the board settling after each landing, and keeps the screenshot with
-# the most of a chain going off: done once three bursts or flying pins show at once on a board of
-# 24 pieces or more, or after 50 trios (or at the game's end) with the best seen by then. The game
+# the most of a chain going off: done once a burst and two more bursts or flying pins show at
+# once on a board of 24 pieces or more, or after 50 trios (or at the game's end) with the best seen by then. The game
 # is paused while the screenshots are read, so a slow machine plays the same.
 picture_chain() {
     local trio=0 best=0 frame last before plan=0 found path bursts flying pieces rank ended=""
@@ -134,7 +134,11 @@ picture_chain() {
             [ "$(next_area "$work/frames/$frame.png")" = "$before" ] || break
             last="$frame"
         done
-        if native is-ranking "$work/frames/$frame.png" "$assets" >/dev/null 2>&1; then
+        # A change there is the next trio dealt, or the game's end: the ranking, fully drawn a
+        # moment later, where RETURN would lead away.
+        sleep 0.3
+        shot "$work/now.png"
+        if native is-ranking "$work/now.png" "$assets" >/dev/null 2>&1; then
             ended=1
         else
             key Return # paused while the screenshots are read
@@ -146,9 +150,9 @@ picture_chain() {
             found="$(pictures_py chain "$assets" "$DIFFICULTY" "$work"/frames/[1-9]*.png)"; then
             echo "trio $trio: $found"
             read -r path bursts _ flying _ _ pieces _ <<<"$found"
-            # Three or more going off at once beat fewer; then the fuller board.
+            # A burst with three or more going off at once beats fewer; then the fuller board.
             rank=$(((bursts + flying) * 100 + pieces))
-            [ $((bursts + flying)) -lt 3 ] || rank=$((1000 + pieces))
+            [ "$bursts" -eq 0 ] || [ $((bursts + flying)) -lt 3 ] || rank=$((1000 + pieces))
             if [ "$rank" -ge "$best" ]; then
                 best="$rank"
                 cp "$path" "$work/chain.png"
@@ -156,6 +160,8 @@ picture_chain() {
         fi
         [ -z "$ended" ] || break
         plan="$(pictures_py plan "$assets" "$DIFFICULTY" "$work/frames/0.png" 24)"
+        echo "trio $((trio + 1)): plan $plan" >>"$work/plans.log"
+        cp "$work/frames/0.png" "$work/plan-$((trio + 1)).png"
         key Return
         [ "$best" -lt 1024 ] || break
     done
