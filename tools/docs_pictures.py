@@ -68,12 +68,11 @@ def strikes(pin, balloon):
     return is_pin(pin) and balloon == pin - 4
 
 
-def plan(assets_folder, difficulty, shot_path, full):
-    assets = Assets(assets_folder)
-    background = assets.background(PLAY_BACKGROUNDS[int(difficulty)])
-    shot = load(shot_path)
-    cells, _ = read_board(assets, shot, background)
-    trio = [identify(assets, shot, background, x, NEXT_Y) for x in NEXT_XS]
+def choose_shift(cells, trio, full):
+    """(bursts, shift) for dropping the flat trio (codes left to right) onto the board CELLS
+    ({(column, row): code}) shifted by SHIFT columns from where it is dealt: while the board holds
+    fewer than FULL pieces the fewest bursts, then the most; among equals the lowest landing,
+    then the leftmost."""
     tops = {}  # each column's top piece and its row; LAST_ROW + 1 for an empty column
     for column in range(COLUMNS):
         rows = [row for (c, row) in cells if c == column]
@@ -85,12 +84,20 @@ def plan(assets_folder, difficulty, shot_path, full):
         columns = [first + shift + i for i in range(3)]
         bursts = sum(1 for code, column in zip(trio, columns)
                      if code is not None and strikes(code, tops[column][0]))
-        # Among equals, the lowest landing keeps the game going longest.
         low = sum(tops[column][1] for column in columns)
-        key = (bursts, low) if len(cells) >= int(full) else (-bursts, low)
+        key = (bursts, low) if len(cells) >= full else (-bursts, low)
         if best is None or key > best[0]:
-            best = (key, shift)
-    (bursts, _), shift = best
+            best = (key, bursts, shift)
+    return best[1], best[2]
+
+
+def plan(assets_folder, difficulty, shot_path, full):
+    assets = Assets(assets_folder)
+    background = assets.background(PLAY_BACKGROUNDS[int(difficulty)])
+    shot = load(shot_path)
+    cells, _ = read_board(assets, shot, background)
+    trio = [identify(assets, shot, background, x, NEXT_Y) for x in NEXT_XS]
+    bursts, shift = choose_shift(cells, trio, int(full))
     keys = ["Left"] * -shift if shift < 0 else ["Right"] * shift
     print(bursts, *keys)
     return 0

@@ -30,8 +30,8 @@ mkdir -p "$work/frames" "$work/data" "$docs"
 PLAYER="あなた"
 DIFFICULTY=1
 
-pictures_py() { /usr/bin/python3 "$root/tools/docs_pictures.py" "$@"; }
-native() { /usr/bin/python3 "$root/tests/sdl/native_check.py" "$@"; }
+pictures_py() { /usr/bin/python3 -B "$root/tools/docs_pictures.py" "$@"; }
+native() { /usr/bin/python3 -B "$root/tests/sdl/native_check.py" "$@"; }
 
 xvfb_pid=""
 game_pid=""
@@ -187,7 +187,7 @@ picture_ranking() {
     done
     sleep 0.5
     shot "$work/ranking.png"
-    row="$(/usr/bin/python3 -c '
+    row="$(/usr/bin/python3 -B -c '
 import sys
 sys.path.insert(0, sys.argv[2])
 from ranking_file import read
