@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Measures the game's time and size budgets under Wine and prints them:
-#   (a) from the run command to the launcher window: the whole tools/run-game.sh on a prepared
-#       machine (packages, locale, build and the Wine prefix build/windows/wine-prefix all there),
-#       and its launch alone (the prefix check and "wine pelbo.exe"), both with no Wine server
-#       running for that prefix beforehand; target under 5 s
+#   (a) from the Wine run command to the launcher window: the whole tools/run-game.sh --wine on a
+#       prepared machine (packages, locale, build and the Wine prefix build/windows/wine-prefix
+#       all there), and its launch alone (the prefix check and "wine pelbo.exe"), both with no
+#       Wine server running for that prefix beforehand; target under 5 s
 #   (b) the memory of toburo.exe under Wine: resident set (VmRSS) sampled from /proc on the
 #       opening screen and during a game, steady (median of the later half) and peak (VmHWM)
 #   (c) frames drawn per second and processor share on the opening, in play and paused, beside
@@ -85,11 +85,11 @@ launch_only() {
         exec wine pelbo.exe
 }
 echo "== (a) run command to launcher window (target < 5 s)"
-whole_ms="$(time_to_launcher run-game "$root/tools/run-game.sh")"
+whole_ms="$(time_to_launcher run-game "$root/tools/run-game.sh" --wine)"
 launch_ms="$(time_to_launcher launch launch_only)"
 awk -v w="$whole_ms" -v l="$launch_ms" 'BEGIN {
-    printf "tools/run-game.sh, whole:       %5.2f s\n", w / 1000
-    printf "its launch alone (wine pelbo):  %5.2f s\n", l / 1000 }'
+    printf "tools/run-game.sh --wine, whole: %5.2f s\n", w / 1000
+    printf "its launch alone (wine pelbo):    %5.2f s\n", l / 1000 }'
 stop_xvfb
 trap - EXIT
 
