@@ -21,7 +21,9 @@
 #
 # Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
 # Needs the sdl preset built and the packages of tools/install-deps.sh sdl. Screenshots, logs and
-# files stay in <sdl build>/e2e/. Prints "N passed, M failed" and exits non-zero on any failure.
+# files stay in <sdl build>/e2e/; the name entry with a Japanese name is also kept as
+# <sdl build>/name-entry-japanese.png. Prints "N passed, M failed" and exits non-zero on any
+# failure.
 set -uo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -d "$1" ]; then
@@ -430,6 +432,8 @@ if PATH="$out/bin:$PATH" start entry --scale 1 --data-dir "$data"; then
     sleep 0.3
     shot 53-name-entry-japanese
     check "a Japanese name typed" entry 53-name-entry-japanese none 10
+    # Kept beside the build for the documentation, out of the folder the next run empties.
+    cp "$(png 53-name-entry-japanese)" "$build/name-entry-japanese.png"
     xdotool type --delay 60 "ABCDEFG"
     check "the seventeenth byte is refused with a message" \
         poll 2 54-too-long entry 54-too-long message
