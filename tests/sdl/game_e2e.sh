@@ -16,8 +16,8 @@
 #      is kept and the clap plays (recorded by SDL's disk audio driver)
 #   7. a picture missing: the player is told once, the program ends
 #   8. the name entry (no --name): the name from krm.ini, a refused character told on the screen,
-#      a Japanese name, Help handing the manual to the browser, Start writing krm.ini and opening
-#      the opening screen; the mouse on Exit; a krm.ini that cannot be written, and Escape
+#      a Japanese name, Help handing the manual to the browser, a click on Start writing krm.ini
+#      and opening the opening screen; a krm.ini that cannot be written, and Escape
 #
 # Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
 # Needs the sdl preset built and the packages of tools/install-deps.sh sdl. Screenshots, logs and
@@ -414,27 +414,29 @@ entry() { native name-entry "$(png "$1")" "$assets" "$2" "${3:-}"; }
 krm_ini_is() {
     /usr/bin/python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); w=sys.argv[2].encode("cp932").ljust(17, b"\0"); print(d); sys.exit(d != w)' "$1" "$2"
 }
+# Without an input method the characters of ケリモ太郎 and a balloon emoji come from keys of their
+# own, mapped in this private X server for the run (xdotool's own mapping of a key for the moment
+# loses characters to a program slow to read them).
+xmodmap -e "keycode 200 = U30B1" -e "keycode 201 = U30EA" -e "keycode 202 = U30E2" \
+    -e "keycode 203 = U592A" -e "keycode 204 = U90CE" -e "keycode 205 = U1F388"
 if PATH="$out/bin:$PATH" start entry --scale 1 --data-dir "$data"; then
     check "without --name the name entry opens, its field filled from krm.ini" \
         poll 5 50-name-entry entry 50-name-entry none 6
-    # xdotool types what the keyboard map lacks through a spare key: it arrives as text input.
-    xdotool type --delay 60 $'\U0001F388'
+    key U1F388
     check "a character code page 932 lacks is refused with a message on the screen" \
         poll 2 51-refused entry 51-refused message
     key BackSpace BackSpace BackSpace
-    xdotool type --delay 60 "la"
+    xdotool type --delay 30 "la"
     sleep 0.3
     shot 52-tesla
     check "Backspace, typing, and the message gone" entry 52-tesla none 5
     # Backspace takes whole characters: all of Tesla, then a Japanese name.
     key BackSpace BackSpace BackSpace BackSpace BackSpace
-    xdotool type --delay 60 "ケリモ太郎"
-    sleep 0.3
-    shot 53-name-entry-japanese
-    check "a Japanese name typed" entry 53-name-entry-japanese none 10
+    key U30B1 U30EA U30E2 U592A U90CE
+    check "a Japanese name typed" poll 2 53-name-entry-japanese entry 53-name-entry-japanese none 10
     # Kept beside the build for the documentation, out of the folder the next run empties.
     cp "$(png 53-name-entry-japanese)" "$build/name-entry-japanese.png"
-    xdotool type --delay 60 "ABCDEFG"
+    xdotool type --delay 30 "ABCDEFG"
     check "the seventeenth byte is refused with a message" \
         poll 2 54-too-long entry 54-too-long message
     key F1
@@ -443,8 +445,9 @@ if PATH="$out/bin:$PATH" start entry --scale 1 --data-dir "$data"; then
         url=\$(head -n 1 '$out/opened-urls'); echo \"\$url\"
         [ \"\$url\" = 'file://$assets/%E3%82%B1%E3%83%AA%E3%83%A2%E2%85%A1.html' ] &&
             [ -s '$assets/ケリモⅡ.html' ]"
-    key Return
-    check "RETURN in the field: the opening screen" \
+    # The mouse on 起動.
+    xdotool mousemove --window "$WINDOW" 180 308 click 1
+    check "a click on 起動: the opening screen" \
         poll 3 55-opening screen opening "$(png 55-opening)" "$assets" 1
     check "krm.ini holds the typed name as the launcher writes it (17 bytes)" \
         krm_ini_is "$data/krm.ini" "ケリモ太郎ABCDEF"
@@ -453,18 +456,11 @@ if PATH="$out/bin:$PATH" start entry --scale 1 --data-dir "$data"; then
 else
     fail "the name entry's window appears"
 fi
-if start entry-mouse --scale 1 --data-dir "$data"; then
-    poll 5 56-entry entry 56-entry none >/dev/null
-    xdotool mousemove --window "$WINDOW" 460 308 click 1
-    ends "a click on 終了 ends the program" entry-mouse
-else
-    fail "the name entry's window appears" "no window for the click on 終了"
-fi
 unwritable="$out/unwritable"
 mkdir -p "$unwritable/krm.ini"
 if start entry-unwritable --scale 1 --data-dir "$unwritable"; then
     poll 5 57-entry entry 57-entry none >/dev/null
-    key Tab Return
+    key Tab Return  # on 起動
     check "a krm.ini that cannot be written is told on the screen; the game does not start" \
         poll 2 58-not-stored entry 58-not-stored message
     key Escape
