@@ -191,6 +191,11 @@ EntryCommand HandleInput(NameEntry& entry, EntryInput input) {
 
 EntryCommand Click(NameEntry& entry, EntryFocus target) {
     entry.focus = target;
+    // Leaving the field ends the input method's turn; what it had not committed is dropped, so
+    // the keys are the screen's again.
+    if (target != EntryFocus::FIELD) {
+        entry.composition.clear();
+    }
     return target == EntryFocus::FIELD ? EntryCommand::NONE : CommandOf(target);
 }
 

@@ -67,7 +67,8 @@ enum class EntryCommand { NONE, START, HELP, EXIT };
 // Moves the focus, erases or names the command to carry out. While the input method composes,
 // its keys are its own: they do nothing here.
 EntryCommand HandleInput(NameEntry& entry, EntryInput input);
-// A click on the field or a button: the focus goes there and a button does its work.
+// A click on the field or a button: the focus goes there and a button does its work. A click
+// away from the field drops an uncommitted composition.
 EntryCommand Click(NameEntry& entry, EntryFocus target);
 // A controller's button as an input of the screen; false for one the screen does not use.
 bool PadEntryInput(PadButton button, EntryInput& input);

@@ -226,6 +226,17 @@ TEST(NameEntry, KeysBelongToTheInputMethodWhileItComposes) {
     EXPECT_EQ(CompositionForScreen(entry.composition), Cp932("けりも"));
     SetComposition(entry, "");
     EXPECT_EQ(HandleInput(entry, EntryInput::QUIT), EntryCommand::EXIT);
+
+    // A click elsewhere ends the composition, or the keys would stay dead with the input method
+    // gone; a click into the field keeps it.
+    SetComposition(entry, "たろ");
+    EXPECT_EQ(Click(entry, EntryFocus::FIELD), EntryCommand::NONE);
+    EXPECT_EQ(entry.composition, "たろ");
+    EXPECT_EQ(Click(entry, EntryFocus::HELP), EntryCommand::HELP);
+    EXPECT_TRUE(entry.composition.empty());
+    EXPECT_EQ(HandleInput(entry, EntryInput::TAB), EntryCommand::NONE);
+    EXPECT_EQ(entry.focus, EntryFocus::EXIT);
+    EXPECT_EQ(entry.name, "Ab");
 }
 
 TEST(NameEntry, ACompositionShowsWhatCodePage932Cannot) {
