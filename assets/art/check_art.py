@@ -4,7 +4,8 @@ Each check returns a list of problems (empty when all is well), so the tests can
 broken pictures and see it complain. From the command line:
     check_art.py sprite-sheet ASSET_DIR | backgrounds ASSET_DIR | rank-grid ASSET_DIR | icons ASSET_DIR
     check_art.py app-icons ASSET_DIR
-exits 1 and lists the problems when there are any.
+exits 1 and lists the problems when there are any. The backgrounds include the native game's
+name entry (bname).
 """
 import io
 import math
@@ -18,7 +19,7 @@ from PIL import Image
 TILE = 40
 FIELD = (20, 20, 340, 460)  # left, top, right, bottom (exclusive)
 PLAY_BACKGROUNDS = ["bcri", "bgiya", "bfune"]
-BACKGROUNDS = ["bopening"] + PLAY_BACKGROUNDS + ["brank"]
+BACKGROUNDS = ["bopening"] + PLAY_BACKGROUNDS + ["brank", "bname"]
 GRID_X = [20, 60, 193, 474, 571, 620]
 GRID_Y = [35] + list(range(70, 471, 40))
 # Sheet rows 1 to 8 and the way the pin of that row points (x, y on the screen).
@@ -242,6 +243,21 @@ def _yellow(pixels):
     return (r >= 200) & (g >= 180) & (b <= 110)
 
 
+# The name entry (bname): where kerimo2 draws its field, buttons and texts on blue boxes, left,
+# top, right, bottom. The plate's corners are rounded, so its areas keep clear of them.
+NAME_ENTRY_BLUE = {"plate": (104, 196, 536, 422), "strip": (0, 440, 640, 480)}
+
+
+def name_entry_problems(rgb):
+    problems = []
+    for part, (left, top, right, bottom) in NAME_ENTRY_BLUE.items():
+        area = rgb[top:bottom, left:right].reshape(-1, 3)
+        off = int(np.sum(np.any(area != (0, 0, 255), axis=1)))
+        if off:
+            problems.append(f"bname: {off} pixels of the {part} are not pure blue (0, 0, 255)")
+    return problems
+
+
 def rank_grid_problems(rgb):
     problems = []
     top, bottom = GRID_Y[0], GRID_Y[-1]
@@ -438,6 +454,8 @@ def check(kind, asset_dir):
             if name in pictures:
                 problems += play_background_problems(pictures[name], name)
         problems += distinct_scene_problems({n: pictures[n] for n in PLAY_BACKGROUNDS if n in pictures})
+        if "bname" in pictures:
+            problems += name_entry_problems(pictures["bname"])
     elif kind == "rank-grid":
         data = _read(asset_dir, "brank.bmp")
         problems = bmp_format_problems(data, 640, 480) or rank_grid_problems(bmp_pixels(data))

@@ -165,6 +165,20 @@ class RankGridChecks(unittest.TestCase):
                 self.assertTrue(any(words in p for p in problems), problems)
 
 
+class NameEntryChecks(unittest.TestCase):
+    def test_the_built_picture_passes(self):
+        self.assertEqual(c.name_entry_problems(c.bmp_pixels(read("bname.bmp"))), [])
+
+    def test_spots_under_the_texts_are_caught(self):
+        good = c.bmp_pixels(read("bname.bmp"))
+        for part, (x, y) in (("plate", (300, 380)), ("strip", (20, 470))):
+            with self.subTest(part):
+                spotted = good.copy()
+                spotted[y, x] = (0, 0, 254)  # one level off: a dithered plate
+                problems = c.name_entry_problems(spotted)
+                self.assertTrue(any(part in p for p in problems), problems)
+
+
 class IconChecks(unittest.TestCase):
     def test_the_built_icons_pass(self):
         self.assertEqual(c.game_icon_problems(read("toburo.ico")), [])

@@ -34,7 +34,8 @@ const char* UsageText() {
            "  --data-dir DIR     keep the rankings and the name in DIR, not in the user's data\n"
            "                     folder (a Windows release folder works)\n"
            "  --name NAME        store NAME (at most 16 bytes in code page 932) as the player's\n"
-           "                     name for the rankings, then start\n"
+           "                     name for the rankings and start at the opening screen\n"
+           "                     (without it the game opens with a name entry first)\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n";
 }

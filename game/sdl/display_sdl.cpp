@@ -400,6 +400,14 @@ void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor,
     }
 }
 
+void FillScreenRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colorRef) {
+    if (backBuffer == nullptr) {
+        return;
+    }
+    SDL_Rect area = {x, y, width, height};
+    SDL_FillRect(backBuffer, &area, ScreenValue(colorRef));
+}
+
 void Flip(WindowHandle /*window*/) {
     if (gameContext.appActive == 0 || backBuffer == nullptr || frameTexture == nullptr) {
         return;

@@ -3,6 +3,7 @@
 // scaled to the window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct DisplaySettings {
@@ -22,3 +23,6 @@ void ToggleFullscreen();
 bool WindowVisible();
 // The display's refresh rate, or 0 when unknown.
 int DisplayRefreshRate();
+// Fills a rectangle of the frame being composed with a colour (0x00BBGGRR), for the parts of a
+// screen the game draws itself rather than taking from its picture.
+void FillScreenRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colorRef);

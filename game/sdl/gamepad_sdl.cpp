@@ -25,7 +25,9 @@ PadScreen CurrentScreen() {
     return PadScreen::OTHER;
 }
 
-PadButton ButtonOf(uint8_t button) {
+}  // namespace
+
+PadButton PadButtonOf(uint8_t button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
             return PadButton::A;
@@ -49,6 +51,8 @@ PadButton ButtonOf(uint8_t button) {
             return PadButton::OTHER;
     }
 }
+
+namespace {
 
 bool IsDirection(PadButton button) {
     return button == PadButton::UP || button == PadButton::DOWN || button == PadButton::LEFT ||
@@ -113,10 +117,10 @@ bool HandleGamepadEvent(const SDL_Event& event) {
             return true;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-            Press(ButtonOf(event.cbutton.button));
+            Press(PadButtonOf(event.cbutton.button));
             return true;
         case SDL_CONTROLLERBUTTONUP:
-            Release(ButtonOf(event.cbutton.button));
+            Release(PadButtonOf(event.cbutton.button));
             return true;
         case SDL_CONTROLLERAXISMOTION:
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "pad_map.h"
+
 // Handles a controller event; true when it was one.
 bool HandleGamepadEvent(const SDL_Event& event);
 // Sends the repeat of a held direction when it is due.
@@ -14,3 +16,5 @@ void RepeatHeldDirection(int64_t nowMs);
 int64_t MsUntilPadRepeat(int64_t nowMs);
 // Closes every controller.
 void CloseGamepads();
+// The controller's button (SDL_GameControllerButton) as the game tells them apart.
+PadButton PadButtonOf(uint8_t button);

@@ -15,6 +15,7 @@
 #include "files/player_name.h"
 #include "gamepad_sdl.h"
 #include "key_map.h"
+#include "name_entry_sdl.h"
 #include "name_option.h"
 #include "platform.h"
 #include "scene_input.h"
@@ -224,12 +225,15 @@ int StartGame(const Options& options) {
         gameContext.mainWindow = reinterpret_cast<WindowHandle>(shell.window);
         // Active from the start, as a window shown in front is; focus changes follow.
         gameContext.appActive = 1;
-        gameContext.openingScene = new OpeningScene();
-        gameContext.playScene = new PlayScene();
-        gameContext.rankingScene = new RankingScene();
-        SetDifficulty(DIFFICULTY_NORMAL);
-        SwitchScene(SCENE_OPENING);
-        RunLoop();
+        // Without --name the player types the name first, as in the launcher's dialog.
+        if (options.nameGiven || RunNameEntry()) {
+            gameContext.openingScene = new OpeningScene();
+            gameContext.playScene = new PlayScene();
+            gameContext.rankingScene = new RankingScene();
+            SetDifficulty(DIFFICULTY_NORMAL);
+            SwitchScene(SCENE_OPENING);
+            RunLoop();
+        }
     }
     ReleaseDisplay();
     if (shell.window != nullptr) {

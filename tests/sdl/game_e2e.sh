@@ -15,12 +15,17 @@
 #   6. another window with the focus: the game stands still meanwhile; a read-only ranking file
 #      is kept and the clap plays (recorded by SDL's disk audio driver)
 #   7. a picture missing: the player is told once, the program ends
+#   8. the name entry (no --name): the name from krm.ini, a refused character told on the screen,
+#      a Japanese name, Help handing the manual to the browser, a click on Start writing krm.ini
+#      and opening the opening screen; a krm.ini that cannot be written, and Escape
 #
 # The drive helpers (Xvfb, start, keys, screenshots, polls) are tests/sdl/sdl_session.sh's.
 #
 # Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
 # Needs the sdl preset built and the packages of tools/install-deps.sh sdl. Screenshots, logs and
-# files stay in <sdl build>/e2e/. Prints "N passed, M failed" and exits non-zero on any failure.
+# files stay in <sdl build>/e2e/; the name entry with a Japanese name is also kept as
+# <sdl build>/name-entry-japanese.png. Prints "N passed, M failed" and exits non-zero on any
+# failure.
 set -uo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -d "$1" ]; then
@@ -186,6 +191,9 @@ say "run 5: twice the size"
 if start scale2 --scale 2 --data-dir "$data"; then
     check "the window is 1280x960 at --scale 2" \
         bash -c "xdotool getwindowgeometry '$WINDOW' | grep -q 'Geometry: 1280x960'"
+    # Without --name the name entry comes first; RETURN in its field starts with the name.
+    sleep 0.5
+    key Return
     sleep 1
     key F1
     sleep 0.5
@@ -213,7 +221,7 @@ fi
 say "run 6: another window takes the focus during a game, and the clap of a read-only file"
 # The clap is the only sound of a run without music: SDL's disk driver records it in real time.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.f32"
-if start focus --scale 1 --data-dir "$data" --no-music; then
+if start focus --scale 1 --data-dir "$data" --no-music --name Tester; then
     game_window="$WINDOW"
     first_game="$game_pid"
     key Up Return
@@ -290,7 +298,7 @@ cp "$assets"/*.bmp "$assets"/*.mid "$assets/Clap.wav" "$broken/assets/"
 rm "$broken/assets/brank.bmp"
 program_saved="$program"
 program="$broken/kerimo2"
-if start broken --scale 1 --data-dir "$data"; then
+if start broken --scale 1 --data-dir "$data" --name Tester; then
     # The message box itself is SDL's; under Xvfb without the X core fonts it cannot show, so the
     # line on stderr is what is checked.
     key F1
@@ -313,6 +321,74 @@ else
     fail "the game window appears" "no window for run 7"
 fi
 program="$program_saved"
+
+########################################################################################
+say "run 8: the name entry"
+# A stand-in for the desktop's opener, which SDL_OpenURL runs: it notes the URL it was given.
+mkdir -p "$out/bin"
+cat >"$out/bin/xdg-open" <<EOF
+#!/bin/sh
+echo "\$1" >>"$out/opened-urls"
+EOF
+chmod +x "$out/bin/xdg-open"
+entry() { native name-entry "$(png "$1")" "$assets" "$2" "${3:-}"; }
+krm_ini_is() {
+    /usr/bin/python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); w=sys.argv[2].encode("cp932").ljust(17, b"\0"); print(d); sys.exit(d != w)' "$1" "$2"
+}
+# Without an input method the characters of ケリモ太郎 and a balloon emoji come from keys of their
+# own, mapped in this private X server for the run (xdotool's own mapping of a key for the moment
+# loses characters to a program slow to read them).
+xmodmap -e "keycode 200 = U30B1" -e "keycode 201 = U30EA" -e "keycode 202 = U30E2" \
+    -e "keycode 203 = U592A" -e "keycode 204 = U90CE" -e "keycode 205 = U1F388"
+if PATH="$out/bin:$PATH" start entry --scale 1 --data-dir "$data"; then
+    check "without --name the name entry opens, its field filled from krm.ini" \
+        poll 5 50-name-entry entry 50-name-entry none 6
+    key U1F388
+    check "a character code page 932 lacks is refused with a message on the screen" \
+        poll 2 51-refused entry 51-refused message
+    key BackSpace BackSpace BackSpace
+    xdotool type --delay 30 "la"
+    sleep 0.3
+    shot 52-tesla
+    check "Backspace, typing, and the message gone" entry 52-tesla none 5
+    # Backspace takes whole characters: all of Tesla, then a Japanese name.
+    key BackSpace BackSpace BackSpace BackSpace BackSpace
+    key U30B1 U30EA U30E2 U592A U90CE
+    check "a Japanese name typed" poll 2 53-name-entry-japanese entry 53-name-entry-japanese none 10
+    # Kept beside the build for the documentation, out of the folder the next run empties.
+    cp "$(png 53-name-entry-japanese)" "$build/name-entry-japanese.png"
+    xdotool type --delay 30 "ABCDEFG"
+    check "the seventeenth byte is refused with a message" \
+        poll 2 54-too-long entry 54-too-long message
+    key F1
+    check "Help hands the manual to the desktop's browser as a file:// URL" bash -c "
+        for _ in \$(seq 30); do [ -s '$out/opened-urls' ] && break; sleep 0.1; done
+        url=\$(head -n 1 '$out/opened-urls'); echo \"\$url\"
+        [ \"\$url\" = 'file://$assets/%E3%82%B1%E3%83%AA%E3%83%A2%E2%85%A1.html' ] &&
+            [ -s '$assets/ケリモⅡ.html' ]"
+    # The mouse on 起動.
+    xdotool mousemove --window "$WINDOW" 180 308 click 1
+    check "a click on 起動: the opening screen" \
+        poll 3 55-opening screen opening "$(png 55-opening)" "$assets" 1
+    check "krm.ini holds the typed name as the launcher writes it (17 bytes)" \
+        krm_ini_is "$data/krm.ini" "ケリモ太郎ABCDEF"
+    key Escape
+    ends "ESC on the opening ends the program" entry
+else
+    fail "the name entry's window appears"
+fi
+unwritable="$out/unwritable"
+mkdir -p "$unwritable/krm.ini"
+if start entry-unwritable --scale 1 --data-dir "$unwritable"; then
+    poll 5 57-entry entry 57-entry none >/dev/null
+    key Tab Return  # on 起動
+    check "a krm.ini that cannot be written is told on the screen; the game does not start" \
+        poll 2 58-not-stored entry 58-not-stored message
+    key Escape
+    ends "ESC on the name entry ends the program" entry-unwritable
+else
+    fail "the name entry's window appears" "no window with krm.ini unwritable"
+fi
 
 echo "screenshots, logs and files: $out"
 echo "$passed passed, $failed failed"

@@ -16,6 +16,10 @@ python3 with python3-pil). The screens are judged with the Windows tests' own ch
         AFTER is exactly the bytes the game's stored form gives for its rows
   native_check.py scaled SHOT_SCALED SHOT_1X FACTOR
         the scaled screenshot is the 640x480 one with every pixel made FACTOR x FACTOR
+  native_check.py name-entry SHOT ASSETS none|message [BYTES]
+        the name entry: its picture outside the plate and the strip, a white field, the version
+        line in white on the strip, and a message in yellow under the buttons or none; with
+        BYTES, the name in the field is that many bytes long (8 pixels each)
 Exit code 0 when the check holds; 1 with the reasons on standard output when not.
 """
 
@@ -136,10 +140,50 @@ def scaled(big_path, small_path, factor):
     return check.finish(f"the 640x480 picture, every pixel {factor}x{factor}")
 
 
+# The name entry (game/sdl/name_entry_layout.h): the plate and the strip kerimo2 draws on, the
+# field, the message lines and the version line.
+ENTRY_PLATE = (96, 192, 544, 426)
+ENTRY_STRIP = (0, 437, 640, 480)
+ENTRY_FIELD_TEXT = (128, 238, 512, 254)
+ENTRY_MESSAGES = (120, 336, 536, 400)
+ENTRY_VERSION = (16, 452, 288, 468)
+YELLOW = (255, 255, 0)
+
+
+def name_entry(shot_path, assets, message, length=""):
+    check = Check()
+    shot = load(shot_path)
+    background = as_displayed(Image.open(f"{assets}/bname.bmp"))
+    outside_matches(check, shot, background, [ENTRY_PLATE, ENTRY_STRIP], "name entry picture")
+    field = colours(shot, ENTRY_FIELD_TEXT)
+    if sum(n for c, n in field.items() if near(c, WHITE)) < 0.5 * sum(field.values()):
+        check.fail("no white field where the name goes")
+    version = sum(n for c, n in colours(shot, ENTRY_VERSION).items() if near(c, WHITE))
+    if version < 200:
+        check.fail(f"the version line is not drawn in white ({version} pixels)")
+    yellow = sum(n for c, n in colours(shot, ENTRY_MESSAGES).items() if near(c, YELLOW))
+    if message == "none" and yellow:
+        check.fail(f"a message shows ({yellow} yellow pixels under the buttons)")
+    if message == "message" and yellow < 100:
+        check.fail(f"no message under the buttons ({yellow} yellow pixels)")
+    if length:
+        # The name's last ink, or the caret just after it, ends within its last cell.
+        left, top, right, bottom = ENTRY_FIELD_TEXT
+        inked = [x for x in range(left, right)
+                 if any(not near(shot.getpixel((x, y)), WHITE) for y in range(top, bottom))]
+        end = left + 8 * int(length)
+        if not inked or not end - 8 < max(inked) <= end + 3:
+            check.fail(f"the field's text ends at x {max(inked) if inked else None}, wanted "
+                       f"{length} bytes, ending by x {end}")
+    return check.finish(f"the name entry, {'no message' if message == 'none' else 'a message'}"
+                        + (f", {length} bytes in the field" if length else ""))
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     commands = {"same-picture": same_picture, "is-ranking": is_ranking, "ranking": ranking,
-                "craft": craft, "entered": entered, "scaled": scaled}
+                "craft": craft, "entered": entered, "scaled": scaled,
+                "name-entry": name_entry}
     if command == "decode":
         print(json.dumps(decode_bytes(Path(args[0]).read_bytes()), ensure_ascii=False))
         return 0

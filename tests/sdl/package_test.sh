@@ -80,6 +80,7 @@ wanted = {"usr/games/kerimo2": "-rwxr-xr-x",
           "usr/share/doc/kerimo2/copyright": "-rw-r--r--",
           "usr/share/doc/kerimo2/changelog.gz": "-rw-r--r--"}
 for name in ("fhsprite.bmp", "bopening.bmp", "bcri.bmp", "bgiya.bmp", "bfune.bmp", "brank.bmp",
+             "bname.bmp",
              "Clap.wav", "music1.mid", "music2.mid", "IPA_Font_License_Agreement_v1.0.txt",
              "ケリモⅡ.html"):
     wanted[data + name] = "-rw-r--r--"
