@@ -2,7 +2,7 @@
 // name file.
 #pragma once
 
-#include "framework/windows_api.h"
+#include "windows_api.h"
 
 class LauncherApp {
   public:

@@ -1,10 +1,8 @@
 #include "name_limit.h"
 
-namespace {
+#include "cp932_bytes.h"
 
-bool IsCp932TrailByte(unsigned char byte) {
-    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
+namespace {
 
 // Bytes that code page 932 leaves without a character of their own.
 bool IsNoCharacter(unsigned char byte) {
@@ -16,10 +14,6 @@ bool IsControlByte(unsigned char byte) {
 }
 
 }  // namespace
-
-bool IsCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 NameCheck CheckNameBytes(const char* bytes, size_t length, size_t maxBytes) {
     // Characters are judged first, so that a text cut in the middle of a character is reported as

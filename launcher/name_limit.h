@@ -13,9 +13,6 @@ enum class NameCheck {
     CONTROL_CHARACTER,  // a line end, NUL, tab or other control byte
 };
 
-// Whether a byte starts a double-byte character of code page 932.
-bool IsCp932LeadByte(unsigned char byte);
-
 // Judges a would-be name, given as code page 932 bytes, against a limit of maxBytes (16 for the
 // name file).
 NameCheck CheckNameBytes(const char* bytes, size_t length, size_t maxBytes);

@@ -7,6 +7,7 @@
 # name file): none of that may reach the archive.
 #
 # Usage: tests/release_archive_test.sh <windows build folder>
+# Prints "N passed, M failed" at the end and exits non-zero on any failure.
 set -uo pipefail
 if [ $# -ne 1 ] || [ ! -d "$1" ]; then
     echo "usage: $0 <windows build folder>" >&2
@@ -17,65 +18,18 @@ build="$(cd "$1" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-failed=0
-# check NAME ARCHIVE: judges the archive, prints PASS or FAIL with every problem.
-check() {
-    if /usr/bin/python3 -B - "$2" "$root/tools" <<'PY'; then
-import sys, zipfile
-
-sys.path.insert(0, sys.argv[2])
-import release_manifest
-
-WANTED = set(release_manifest.names())
-problems = []
-with zipfile.ZipFile(sys.argv[1]) as z:
-    names = z.namelist()
-    folders = {n.split("/")[0] for n in names}
-    if len(folders) != 1 or any(n.count("/") != 1 for n in names):
-        problems.append(f"not one folder: {sorted(names)}")
-    got = sorted(n.split("/")[-1] for n in names)
-    if got != sorted(WANTED):
-        problems.append(f"files {got}, wanted {sorted(WANTED)}")
-    for name in names:
-        data = z.read(name)
-        base = name.split("/")[-1]
-        if base.endswith(".pod") and data != b"\x80" * 590:
-            problems.append(f"{base}: {len(data)} bytes, not 590 stored zero bytes (0x80)")
-        if base.endswith((".exe", ".dll")):
-            pe = int.from_bytes(data[0x3C:0x40], "little") if len(data) >= 0x40 else -1
-            if data[:2] != b"MZ" or data[pe:pe + 4] != b"PE\0\0":
-                problems.append(f"{base} is not a PE file")
-        if base in ("music1.mid", "music2.mid") and data[:4] != b"MThd":
-            problems.append(f"{base} is not a MIDI file")
-        if base == "README.txt" and "pelbo.exe" not in data.decode("utf-8-sig", "replace"):
-            problems.append("README.txt does not say to run pelbo.exe")
-        if base == "README.txt" and "ipag.ttf" not in data.decode("utf-8-sig", "replace"):
-            problems.append("README.txt does not name the font ipag.ttf")
-        if base == "ipag.ttf" and (data[:4] != b"\0\1\0\0" or
-                                   "IPAGothic".encode("utf-16-be") not in data):
-            problems.append("ipag.ttf is not the TrueType font IPAGothic")
-        if base.startswith("IPA_Font_License") and not all(
-                part in data.decode("utf-8-sig", "replace") for part in
-                ("IPAフォントライセンスv1.0", "IPA Font License Agreement v1.0",
-                 "must attach a copy of this Agreement")):
-            problems.append(f"{base} is not the whole IPA Font License Agreement v1.0")
-for p in problems:
-    print("  " + p)
-sys.exit(1 if problems else 0)
-PY
-        echo "PASS $1"
-    else
-        echo "FAIL $1"
-        failed=1
-    fi
-}
+# shellcheck source=wine/test_report.sh
+source "$root/tests/wine/test_report.sh"
+# archive_problems ARCHIVE: every way the archive differs from the player's folder, one a line.
+archive_problems() { /usr/bin/python3 -B "$root/tests/release_archive_check.py" "$1"; }
 
 if ! "$root/tools/make-release.sh" "$build" >"$work/make.log" 2>&1; then
-    echo "FAIL tools/make-release.sh failed:"
-    cat "$work/make.log"
-    exit 1
+    fail "tools/make-release.sh builds the archive" "$(cat "$work/make.log")"
+    report_end
+    exit
 fi
-check "the release archive holds exactly the player's folder" "$build/kerimo2-release.zip"
+check "the release archive holds exactly the player's folder" \
+    archive_problems "$build/kerimo2-release.zip"
 
 # A release folder after some games: results in every ranking file and a name file.
 played="$work/played"
@@ -87,10 +41,9 @@ printf 'player\0\0\0\0\0\0\0\0\0\0\0' >"$played/krm.ini"
 if /usr/bin/python3 "$root/tools/release_archive.py" "$played" \
     "$build/tools/rankfiles/native/make_rank_files" "$root/packaging/README.txt" \
     "$work/played.zip" >"$work/pack.log" 2>&1; then
-    check "a played release folder gives the same fresh archive" "$work/played.zip"
+    check "a played release folder gives the same fresh archive" \
+        archive_problems "$work/played.zip"
 else
-    echo "FAIL packing a played release folder:"
-    cat "$work/pack.log"
-    failed=1
+    fail "packing a played release folder" "$(cat "$work/pack.log")"
 fi
-exit $failed
+report_end

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "../cp932_bytes.h"
+
 void RecordCharacterWidth(FontMeasurement& font, int32_t byteCount, int32_t width) {
     if (byteCount == 2) {
         font.narrowestDoubleByte = std::min(font.narrowestDoubleByte, width);
@@ -38,8 +40,7 @@ TextFontLayout LayoutForTextFont(TextFontChoice choice) {
 }
 
 int32_t CharacterBytes(uint8_t firstByte) {
-    const bool lead = (firstByte >= 0x81 && firstByte <= 0x9F) || firstByte >= 0xE0;
-    return lead && firstByte <= 0xFC ? 2 : 1;
+    return IsCp932LeadByte(firstByte) ? 2 : 1;
 }
 
 int32_t GridAdvances(const char* text, int32_t* advances, int32_t capacity) {

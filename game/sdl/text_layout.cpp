@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "name_limit.h"
+#include "cp932_bytes.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "../scenes/game_context.h"
 #include "../scenes/scene.h"
 #include "../scenes/screen_texts.h"
+#include "cp932_conversion.h"
 #include "frame_timing.h"
 #include "shell_globals.h"
 #include "text_font.h"
@@ -265,11 +266,12 @@ void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor,
     if (backBuffer == nullptr || backBuffer->GetDC(&context) != DD_OK) {
         return;  // lost surfaces: nothing is drawn and nothing released
     }
+    const int byteCount = lstrlenA(text);
     wchar_t wide[256];
-    const int length = WideFromGameText(text, wide, 256);
+    const int length = WideFromCp932(text, byteCount, wide, 256);
     // The box is the grid's, 8 pixels a byte by 16, whatever font draws the glyphs: it is filled
     // with the background colour, each glyph starts in its own cells, and all are clipped to it.
-    const TextBox box = TextBoxAt(x, y, lstrlenA(text));
+    const TextBox box = TextBoxAt(x, y, byteCount);
     const RECT boxRect = {box.left, box.top, box.right, box.bottom};
     INT advances[256];
     const bool onGrid = GridAdvances(text, advances, 256) == length;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "windows_api.h"
+// DirectDraw after windows.h, whose types it uses.
+#include <ddraw.h>
 
 extern LPDIRECTDRAW directDraw;
 extern LPDIRECTDRAWSURFACE primarySurface;

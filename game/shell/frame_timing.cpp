@@ -2,6 +2,8 @@
 
 #include "../display/counter_clock.h"
 #include "windows_api.h"
+// timeGetTime; after windows.h, whose types it uses.
+#include <mmsystem.h>
 
 FrameSchedule frameSchedule;
 

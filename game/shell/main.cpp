@@ -9,6 +9,9 @@
 #include "single_instance.h"
 #include "window_procedure.h"
 
+// timeBeginPeriod; after windows.h (through the shell's headers), whose types it uses.
+#include <mmsystem.h>
+
 namespace {
 
 // Sleeps until a message arrives or `micros` have passed (WAIT_FOR_EVENTS: until a message).

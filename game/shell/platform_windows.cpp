@@ -4,6 +4,9 @@
 #include "../scenes/game_context.h"
 #include "shell_globals.h"
 
+// PlaySoundA; after windows.h (through shell_globals.h), whose types it uses.
+#include <mmsystem.h>
+
 void ArmGameTimer(WindowHandle window, int32_t periodMs) {
     SetTimer(reinterpret_cast<HWND>(window), GAME_TIMER, static_cast<UINT>(periodMs), nullptr);
 }

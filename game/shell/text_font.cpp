@@ -2,10 +2,10 @@
 
 #include "../display/text_grid.h"
 #include "../scenes/screen_texts.h"
+#include "cp932_conversion.h"
 
 namespace {
 
-constexpr UINT CODE_PAGE_JAPANESE = 932;
 // The shipped font: its file beside toburo.exe and its family name.
 constexpr wchar_t SHIPPED_FONT_FILE[] = L"ipag.ttf";
 constexpr wchar_t SHIPPED_FONT_FACE[] = L"IPAGothic";
@@ -40,7 +40,7 @@ void MeasureTexts(HDC context, FontMeasurement& measurement) {
                 bytes = 1;
             }
             wchar_t wide[2];
-            const int count = MultiByteToWideChar(CODE_PAGE_JAPANESE, 0, at, bytes, wide, 2);
+            const int count = WideFromCp932(at, bytes, wide, 2);
             SIZE extent = {};
             if (count > 0 && GetTextExtentPoint32W(context, wide, count, &extent)) {
                 RecordCharacterWidth(measurement, bytes, extent.cx);

@@ -1,10 +1,9 @@
 // The six exported calls: one library behind one lock, playing on the system's MIDI stream.
 #include "kbgm32.h"
 
-#include <windows.h>
-
 #include "music_library.h"
 #include "stream_output.h"
+#include "windows_api.h"
 
 namespace {
 

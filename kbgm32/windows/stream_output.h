@@ -6,14 +6,14 @@
 // sequencer, which can block until the next event is due).
 #pragma once
 
-#include <windows.h>
-// The multimedia declarations need the basic Windows types first.
-#include <mmsystem.h>
-
 #include <memory>
 
 #include "music_output.h"
 #include "stream_feed.h"
+#include "windows_api.h"
+
+// The multimedia declarations need the basic Windows types first.
+#include <mmsystem.h>
 
 namespace kbgm {
 

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "code_page_text.h"
+#include "cp932_conversion.h"
 #include "name_limit.h"
+#include "window_text.h"
 
 namespace {
 

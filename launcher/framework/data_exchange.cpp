@@ -1,7 +1,8 @@
 #include "data_exchange.h"
 
 #include "byte_limited_edit.h"
-#include "code_page_text.h"
+#include "cp932_conversion.h"
+#include "window_text.h"
 
 namespace {
 

@@ -97,15 +97,3 @@ TEST(NameLimit, OnlyWholeCharactersWithoutControls) {
                      NameOf(c.want));
     }
 }
-
-TEST(NameLimit, LeadBytesOfCodePage932) {
-    // The two lead-byte ranges and the bytes just outside them.
-    const unsigned char leads[] = {0x81, 0x9F, 0xE0, 0xFC};
-    const unsigned char others[] = {0x7F, 0x80, 0xA0, 0xA1, 0xDF, 0xFD, 'A', '\\'};
-    for (unsigned char byte : leads) {
-        EXPECT_TRUE(IsCp932LeadByte(byte)) << static_cast<int>(byte);
-    }
-    for (unsigned char byte : others) {
-        EXPECT_FALSE(IsCp932LeadByte(byte)) << static_cast<int>(byte);
-    }
-}

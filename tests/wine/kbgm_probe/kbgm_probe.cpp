@@ -6,13 +6,12 @@
 // and ends with exit code 1 when a call gave another result than it should.
 //
 // Usage: kbgm_probe.exe <looping song> <broken file> [<music file>]
-#include <windows.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "kbgm32.h"
+#include "windows_api.h"
 
 namespace {
 

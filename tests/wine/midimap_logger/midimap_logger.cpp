@@ -8,14 +8,17 @@
 //   open | close | reset | short <status> <data1> <data2> (hex bytes as sent) | long <bytes>
 // e.g. "81234.567 short 90 3c 64". A program that writes the same clock can line its own steps
 // up with the music.
-#include <windows.h>
-// The multimedia and driver declarations need the basic Windows types first.
-#include <mmddk.h>
-#include <mmsystem.h>
-
 #include <cstddef>
 #include <cstdio>
 #include <cwchar>
+
+#include "windows_api.h"
+
+// The multimedia declarations need the basic Windows types first, and the driver declarations
+// the multimedia ones.
+#include <mmsystem.h>
+
+#include <mmddk.h>
 
 // Exported by winmm, but not declared in the SDK headers.
 extern "C" BOOL WINAPI DriverCallback(DWORD_PTR callback, DWORD flags, HDRVR device, DWORD message,

@@ -5,9 +5,9 @@
 // Usage: taskbar_click.exe <window title>
 // Exit code 0 when the window is shown and active afterwards, 1 when there is no such window or
 // it could not be brought back.
-#include <windows.h>
-
 #include <cstdio>
+
+#include "windows_api.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
