@@ -10,3 +10,9 @@ constexpr bool IsCp932LeadByte(unsigned char byte) {
 constexpr bool IsCp932TrailByte(unsigned char byte) {
     return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
+
+// The bytes of the character that starts at `at` in a zero-terminated text: 2 for a lead byte
+// with a byte after it, else 1 (a lead byte cut off at the end of a text stands for itself).
+constexpr int CharacterBytesAt(const char* at) {
+    return IsCp932LeadByte(static_cast<unsigned char>(at[0])) && at[1] != '\0' ? 2 : 1;
+}

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cp932_bytes.h"
 #include "display/text_grid.h"
 #include "scenes/screen_texts.h"
 
@@ -86,8 +87,11 @@ TEST(TextGrid, LeadBytesOfCodePage932StartDoubleByteCharacters) {
         {0xDF, 1}, {0xE0, 2}, {0xEF, 2}, {0xFC, 2}, {0xFD, 1}, {0xFF, 1},
     };
     for (const auto& [byte, bytes] : cases) {
-        EXPECT_EQ(CharacterBytes(byte), bytes) << "byte 0x" << std::hex << int{byte};
+        const char text[] = {static_cast<char>(byte), 'A', '\0'};
+        EXPECT_EQ(CharacterBytesAt(text), bytes) << "byte 0x" << std::hex << int{byte};
     }
+    const char cutOff[] = {static_cast<char>(0x82), '\0'};
+    EXPECT_EQ(CharacterBytesAt(cutOff), 1) << "a lead byte at the end stands for itself";
 }
 
 std::vector<int32_t> Advances(const char* text, int32_t capacity = 64) {

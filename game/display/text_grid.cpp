@@ -39,17 +39,10 @@ TextFontLayout LayoutForTextFont(TextFontChoice choice) {
     return {TEXT_BOX_HEIGHT, 0};
 }
 
-int32_t CharacterBytes(uint8_t firstByte) {
-    return IsCp932LeadByte(firstByte) ? 2 : 1;
-}
-
 int32_t GridAdvances(const char* text, int32_t* advances, int32_t capacity) {
     int32_t count = 0;
     for (const char* at = text; *at != '\0' && count < capacity; ++count) {
-        int32_t bytes = CharacterBytes(static_cast<uint8_t>(*at));
-        if (bytes == 2 && at[1] == '\0') {
-            bytes = 1;  // a lead byte cut off at the end stands for itself
-        }
+        const int32_t bytes = CharacterBytesAt(at);
         advances[count] = SINGLE_BYTE_WIDTH * bytes;
         at += bytes;
     }

@@ -50,9 +50,6 @@ struct TextFontLayout {
 };
 TextFontLayout LayoutForTextFont(TextFontChoice choice);
 
-// The bytes of the code page 932 character that starts with this byte: 2 for a lead byte.
-int32_t CharacterBytes(uint8_t firstByte);
-
 // The advance of each character of a code page 932 text on the grid, 8 or 16, into `advances`
 // (at most `capacity`); returns the number of characters. Drawn with these advances every glyph
 // starts in its own cells, whatever widths the font would give it.

@@ -1,5 +1,6 @@
 #include "name_entry.h"
 
+#include "cp932_bytes.h"
 #include "files/player_name.h"
 #include "name_limit.h"
 #include "text_layout.h"
@@ -28,7 +29,7 @@ size_t Utf8SequenceLength(unsigned char byte) {
 }
 
 size_t Cp932CharacterLength(const std::string& text, size_t at) {
-    return IsCp932LeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+    return static_cast<size_t>(CharacterBytesAt(text.c_str() + at));
 }
 
 EntryFocus NextFocus(EntryFocus focus) {

@@ -55,8 +55,7 @@ TextLayout LayOutGameText(const char* text) {
     const size_t length = std::strlen(text);
     size_t i = 0;
     while (i < length) {
-        const bool pair = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length;
-        const size_t bytes = pair ? 2 : 1;
+        const auto bytes = static_cast<size_t>(CharacterBytesAt(text + i));
         const auto x = static_cast<int32_t>(i) * TEXT_BYTE_WIDTH;
         const auto width = static_cast<int32_t>(bytes) * TEXT_BYTE_WIDTH;
         box.glyphs.push_back({x, width, Cp932CharacterToUtf8(text + i, bytes)});

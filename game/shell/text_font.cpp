@@ -1,5 +1,6 @@
 #include "text_font.h"
 
+#include "../cp932_bytes.h"
 #include "../display/text_grid.h"
 #include "../scenes/screen_texts.h"
 #include "cp932_conversion.h"
@@ -35,10 +36,7 @@ void MeasureTexts(HDC context, FontMeasurement& measurement) {
                                  TEXT_PAUSE_HELP[4], "0123456789 :/-"};
     for (const char* text : texts) {
         for (const char* at = text; *at != '\0';) {
-            int bytes = CharacterBytes(static_cast<uint8_t>(*at));
-            if (bytes == 2 && at[1] == '\0') {
-                bytes = 1;
-            }
+            const int bytes = CharacterBytesAt(at);
             wchar_t wide[2];
             const int count = WideFromCp932(at, bytes, wide, 2);
             SIZE extent = {};
