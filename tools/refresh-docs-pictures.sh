@@ -2,8 +2,9 @@
 # Refreshes the README's pictures in docs/ from one end-to-end run of the native program: kerimo2
 # in a private X server (Xvfb), driven with real key presses (xdotool), its window's screenshots
 # read with the end-to-end tests' screen checks and kept as small palette PNGs
-# (tools/docs_pictures.py). The run plays the way a player meets the screens: the opening, a game
-# of 中級 in which a chain goes off, and its end on the ranking with the new entry in red.
+# (tools/docs_pictures.py). The run plays the way a player meets the screens: the name entry with
+# the player's name typed, the opening, a game of 中級 in which a chain goes off, and its end on the
+# ranking with the new entry in red.
 #
 # The pieces are dealt at random, so the game is played with a fixed round of moves until a
 # screenshot shows balloons bursting and pins flying; the one with the most of them is kept.
@@ -85,10 +86,18 @@ native craft "$work/data/tyuu.pod" '[
 # The pictures, one function each, in the order a player meets the screens. Each keeps
 # docs/<name>.png and leaves the game on the screen the next one starts from.
 
-# The name entry comes before the opening when kerimo2 starts without --name. Its picture is one
-# function here (type "$PLAYER", keep name-entry, press RETURN) with "name_entry" put first in
-# the list below; the game then starts without --name by itself.
-# picture_name_entry() { ...; keep name-entry; key Return; }
+# The name entry, before the opening when kerimo2 starts without --name: the player's name typed.
+# Without an input method its characters come from keys of their own, mapped in this private X
+# server for the run.
+picture_name_entry() {
+    xmodmap -e "keycode 200 = U3042" -e "keycode 201 = U306A" -e "keycode 202 = U305F"
+    sleep 1
+    key U3042 U306A U305F
+    sleep 0.5
+    keep name-entry
+    key Return
+    sleep 0.5
+}
 
 picture_opening() {
     sleep 1.5  # the balloons have risen into the picture
@@ -197,7 +206,7 @@ print(names.index(sys.argv[3]))' "$work/data/tyuu.pod" "$root/tests/wine" "$PLAY
     keep ranking "$work/ranking.png"
 }
 
-pictures=(opening chain ranking)
+pictures=(name_entry opening chain ranking)
 
 ########################################################################################
 args=(--scale 1 --no-music --data-dir "$work/data")
