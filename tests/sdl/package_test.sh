@@ -240,9 +240,14 @@ check "the same layout under /usr/local" bash -c "
     target=\"\$(realpath -m \"/usr/local/share/games/kerimo2/\$(readlink share/games/kerimo2/ipag.ttf)\")\" &&
     [ -f \"\$target\" ] && echo \"the font: \$target\""
 program="$local_root/games/kerimo2"
+local_data="$local_root/share/games/kerimo2"
 if start local --scale 1 --data-dir "$data"; then
-    check "it finds its data: the opening screen" \
-        poll 10 10-local-opening screen opening "$(png 10-local-opening)" "$local_root/share/games/kerimo2" 1
+    # Without --name, as from the desktop's menu: the name entry, the name of the game above.
+    check "it finds its data: the name entry, filled from krm.ini" poll 10 10-local-name-entry \
+        native name-entry "$(png 10-local-name-entry)" "$local_data" none 6
+    key Return
+    check "RETURN: the opening screen" \
+        poll 5 11-local-opening screen opening "$(png 11-local-opening)" "$local_data" 1
     key Escape
     ends "ESC on the opening ends the program" local
 else
