@@ -220,6 +220,13 @@ xdotool key --delay 40 Return Return Return Return Return Return Return Return R
 wait "$sampler"
 check "the Starts raced: several copies ran at once" test "$(cat "$out/peak_games")" -ge 2
 check "ten quick Starts leave exactly one game" one_game
+# On a slow machine the last Returns can reach the game once it has taken the front, and its
+# opening starts a round on RETURN: ESC takes it back to the opening the checks below look at.
+ws_shot "$out/after_ten_starts.png"
+if ! opening_shown "$out/after_ten_starts.png" >/dev/null 2>&1; then
+    echo "   (the game took some of the Returns: ESC back to its opening)"
+    ws_key "$(ws_window "$GAME" 640 480)" Escape
+fi
 check "and it is shown, not minimised" game_shown one_game_after_ten_starts
 # The player clicks the launcher's taskbar button: the full-screen game gives way and is
 # minimised. Start then brings it back instead of starting a second one.
