@@ -32,41 +32,17 @@ PLAYER="あなた"
 DIFFICULTY=1
 
 pictures_py() { /usr/bin/python3 -B "$root/tools/docs_pictures.py" "$@"; }
-native() { /usr/bin/python3 -B "$root/tests/sdl/native_check.py" "$@"; }
+# The native tests' harness: Xvfb, the program's start, screenshots ($work/NAME.png), keys and
+# fast drops; everything it starts stops when this script exits.
+out="$work"
+# shellcheck source=tests/sdl/sdl_session.sh
+source "$root/tests/sdl/sdl_session.sh"
+sdl_session "$work"
 
-xvfb_pid=""
-game_pid=""
-# Run on every exit: whatever of the game and the X server is still there ends; the script's own
-# exit status stands.
-finish() {
-    local status=$?
-    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    exit $status
-}
-trap finish EXIT
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/xvfb.display" ] && break
-    sleep 0.1
-done
-DISPLAY=":$(head -n 1 "$work/xvfb.display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
-
-WINDOW=""
-shot() { import -display "$DISPLAY" -window "$WINDOW" "$1"; }
-key() {
-    xdotool windowfocus --sync "$WINDOW" 2>/dev/null
-    xdotool key --delay 60 "$@"
-}
 # keep NAME [SHOT]: the README's picture docs/NAME.png, from SHOT or a screenshot taken now.
 keep() {
     local raw="${2:-$work/$1.png}"
-    [ $# -eq 2 ] || shot "$raw"
+    [ $# -eq 2 ] || shot "$1"
     pictures_py small "$raw" "$docs/$1.png"
 }
 
@@ -117,11 +93,11 @@ picture_chain() {
     local trio=0 best=0 frame last before plan=0 found path bursts flying pieces rank ended=""
     key Return # the game starts paused, with the key help and the first trio as next
     sleep 0.5
-    shot "$work/frames/0.png"
+    shot frames/0
     before="$(next_area "$work/frames/0.png")"
     key Return
     for _ in $(seq 50); do
-        shot "$work/dealt.png"
+        shot dealt
         [ "$(next_area "$work/dealt.png")" = "$before" ] || break
         sleep 0.1
     done
@@ -139,14 +115,14 @@ picture_chain() {
         before="$(next_area "$work/dealt.png")"
         last=""
         for frame in $(seq 10 60); do
-            shot "$work/frames/$frame.png"
+            shot "frames/$frame"
             [ "$(next_area "$work/frames/$frame.png")" = "$before" ] || break
             last="$frame"
         done
         # A change there is the next trio dealt, or the game's end: the ranking, fully drawn a
         # moment later, where RETURN would lead away.
         sleep 0.3
-        shot "$work/now.png"
+        shot now
         if native is-ranking "$work/now.png" "$assets" >/dev/null 2>&1; then
             ended=1
         else
@@ -181,21 +157,14 @@ picture_chain() {
     keep chain "$work/chain.png"
 }
 
+ranking_now() { shot ranking && native is-ranking "$(png ranking)" "$assets" >/dev/null 2>&1; }
 # Drops the rest of the game in the middle until the ranking shows; the new entry is checked to
 # be there, in red.
 picture_ranking() {
-    local drops=0 row
-    while [ $drops -lt 150 ]; do
-        xdotool keydown Down
-        sleep 0.4
-        xdotool keyup Down
-        sleep 0.1
-        drops=$((drops + 1))
-        shot "$work/ranking.png"
-        native is-ranking "$work/ranking.png" "$assets" >/dev/null 2>&1 && break
-    done
+    local row
+    drop_until 150 ranking_now || true
     sleep 0.5
-    shot "$work/ranking.png"
+    shot ranking
     row="$(/usr/bin/python3 -B -c '
 import sys
 sys.path.insert(0, sys.argv[2])
@@ -211,18 +180,10 @@ pictures=(name_entry opening chain ranking)
 ########################################################################################
 args=(--scale 1 --no-music --data-dir "$work/data")
 [ "${pictures[0]}" = name_entry ] || args+=(--name "$PLAYER")
-"$program" "${args[@]}" >"$work/game.log" 2>&1 &
-game_pid=$!
-for _ in $(seq 100); do
-    WINDOW="$(xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | head -n 1)" || true
-    [ -n "$WINDOW" ] && break
-    sleep 0.1
-done
-if [ -z "$WINDOW" ]; then
+if ! start game "${args[@]}"; then
     echo "refresh-docs-pictures: no kerimo2 window (log: $work/game.log)" >&2
     exit 1
 fi
-xdotool windowfocus --sync "$WINDOW" 2>/dev/null
 for picture in "${pictures[@]}"; do
     echo "== $picture"
     "picture_$picture"

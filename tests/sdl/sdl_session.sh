@@ -56,7 +56,7 @@ start() {
     game_pid=$!
     WINDOW=""
     for _ in $(seq 100); do
-        WINDOW="$(xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | head -n 1)"
+        WINDOW="$(xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | head -n 1)" || true
         [ -n "$WINDOW" ] && break
         sleep 0.1
     done
