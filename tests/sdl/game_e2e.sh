@@ -236,12 +236,7 @@ if start focus --scale 1 --data-dir "$data" --no-music --name Tester; then
     # Another program's window, away from the game's, takes the focus.
     xmessage -geometry +1100+900 "another program" >"$out/other.log" 2>&1 &
     other_pid=$!
-    other=""
-    for _ in $(seq 100); do
-        other="$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1)"
-        [ -n "$other" ] && break
-        sleep 0.1
-    done
+    other="$(visible_window xmessage)"
     xdotool windowfocus --sync "$other" 2>/dev/null
     WINDOW="$game_window"
     shot 31-before-inactive

@@ -7,6 +7,7 @@
 #
 #   sdl_session OUT          Xvfb (1400x1050, room for the window at twice the size) on a free
 #                            display, its log in OUT; sets DISPLAY, SDL's dummy audio driver
+#   visible_window TITLE     the id of the visible window titled TITLE, waited for up to 10 s
 #   start NAME ARGS...       starts $program with ARGS, its output in $out/NAME.log; its process
 #                            id in game_pid, its window in WINDOW; fails without a window in 10 s
 #   png NAME / shot NAME     the path of screenshot NAME ($out/NAME.png) / takes it of WINDOW
@@ -49,17 +50,22 @@ sdl_session() {
     export SDL_AUDIODRIVER=dummy
 }
 
+visible_window() {
+    local id=""
+    for _ in $(seq 100); do
+        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" || true
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
+    [ -n "$id" ]
+}
 start() {
     local name="$1"
     shift
     "$program" "$@" >"$out/$name.log" 2>&1 &
     game_pid=$!
-    WINDOW=""
-    for _ in $(seq 100); do
-        WINDOW="$(xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | head -n 1)" || true
-        [ -n "$WINDOW" ] && break
-        sleep 0.1
-    done
+    WINDOW="$(visible_window Kerimo2)" || true
     [ -n "$WINDOW" ] && xdotool windowfocus --sync "$WINDOW" 2>/dev/null
     [ -n "$WINDOW" ]
 }
