@@ -65,9 +65,16 @@ start() {
     shift
     "$program" "$@" >"$out/$name.log" 2>&1 &
     game_pid=$!
-    WINDOW="$(visible_window Kerimo2)" || true
-    [ -n "$WINDOW" ] && xdotool windowfocus --sync "$WINDOW" 2>/dev/null
-    [ -n "$WINDOW" ]
+    if ! WINDOW="$(visible_window Kerimo2)"; then
+        # A program without a window must not outlive the check: the harness's end waits for
+        # what it started.
+        kill "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+        game_pid=""
+        return 1
+    fi
+    xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+    return 0
 }
 shot() { import -display "$DISPLAY" -window "$WINDOW" "$(png "$1")"; }
 key() { xdotool windowfocus --sync "$WINDOW" 2>/dev/null; xdotool key --delay 60 "$@"; }
