@@ -58,18 +58,34 @@ for _ in $(seq 100); do
 done
 first_frame="$(awk -v s="$started" 'NR == 1 { printf "%.0f", $1 - s }' "$work/presents.log")"
 window="$(DISPLAY="$game_display" xdotool search --name '^Kerimo2$' | head -n 1)"
+# SDL's audio thread (named SDLAudioP<n> for a playback device) synthesises the music and mixes
+# the clap; the rest of kerimo2's time is its main loop, drawing and events.
+audio_thread=""
+for task in "/proc/$game/task/"*; do
+    if [[ "$(cat "$task/comm" 2>/dev/null)" == SDLAudio* ]]; then
+        audio_thread="${task##*/}"
+        break
+    fi
+done
+thread_ticks() {
+    local ticks
+    ticks="$(sed 's/^.*) //' "/proc/$game/task/$1/stat" 2>/dev/null | awk '{print $12 + $13}')"
+    echo "${ticks:-0}"
+}
 DISPLAY="$game_display" xdotool windowfocus --sync "$window"
 sleep 2
 
 # measure SCREEN: SECONDS of the game and of LTris, side by side.
 measure() {
-    local from_ms to_ms g0 x0 p0 q0 g1 x1 p1 q1 frames
+    local from_ms to_ms g0 x0 p0 q0 a0 g1 x1 p1 q1 a1 frames
     from_ms="$(now_ms)"
     g0="$(cpu_ticks "$game")" x0="$(cpu_ticks "$game_xvfb")"
     p0="$(cpu_ticks "$peer")" q0="$(cpu_ticks "$peer_xvfb")"
+    a0="$(thread_ticks "$audio_thread")"
     sleep "$seconds"
     g1="$(cpu_ticks "$game")" x1="$(cpu_ticks "$game_xvfb")"
     p1="$(cpu_ticks "$peer")" q1="$(cpu_ticks "$peer_xvfb")"
+    a1="$(thread_ticks "$audio_thread")"
     to_ms="$(now_ms)"
     frames="$(awk -v a="$from_ms" -v b="$to_ms" '$1 >= a && $1 < b { n++ } END { print n + 0 }' \
         "$work/presents.log")"
@@ -82,6 +98,9 @@ measure() {
         "$(percent $((x1 - x0)) "$seconds") % = $ours %; LTris demo $(percent $((p1 - p0)) "$seconds")" \
         "% + its Xvfb $(percent $((q1 - q0)) "$seconds") % = $peers %;" \
         "ratio $(awk -v a="$ours" -v b="$peers" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "n/a" }')"
+    echo "$1: kerimo2's share split: its audio thread (music and clap)" \
+        "$(percent $((a1 - a0)) "$seconds") %, the rest (loop, drawing, events)" \
+        "$(percent $((g1 - g0 - a1 + a0)) "$seconds") %"
     echo "$1: memory $(($(rss_kib "$game") / 1024)) MiB resident, peak $(($(peak_kib "$game") / 1024)) MiB"
 }
 
