@@ -33,7 +33,7 @@ install() {
 # SECONDS of sound from its first sound on.
 record() {
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 \
-        SDL_DISKAUDIOFILE="$out/$1.f32" "$out/$1/kerimo2" --data-dir "$out/$1/data" \
+        SDL_DISKAUDIOFILE="$out/$1.f32" "$out/$1/kerimo2" --data-dir "$out/$1/data" --name Listener \
         >"$out/$1.log" 2>&1 &
     local pid=$!
     /usr/bin/python3 -c '
