@@ -28,10 +28,11 @@ png() { echo "$out/$1.png"; }
 
 xvfb_pid=""
 game_pid=""
+# Safe under `set -e` too: what has already ended is no failure.
 sdl_finish() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
 }
 
 sdl_session() {
