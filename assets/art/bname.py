@@ -13,7 +13,7 @@ import bopening
 import pieces
 import scenery as s
 import title_letters
-from kit import indexed, svg
+from kit import indexed
 
 WIDTH, HEIGHT = 640, 480
 BLUE = bopening.BLUE
@@ -82,21 +82,8 @@ def scene():
     ])
 
 
-def defs():
-    return (s.vertical_gradient("sky", bopening.SKY)
-            + s.vertical_gradient("hill", [(0, (92, 196, 84)), (1, (44, 140, 60))])
-            + '<radialGradient id="rayFade" gradientUnits="userSpaceOnUse" cx="320" cy="80" r="420">'
-              '<stop offset="0" stop-color="#ffffff" stop-opacity="0.3"/>'
-              '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>'
-            + '<filter id="soft" x="-10%" y="-10%" width="120%" height="130%">'
-              '<feGaussianBlur stdDeviation="3"/></filter>'
-            + title_letters.gradients() + pieces.gradients())
-
-
 def build():
-    rgb = svg.render(svg.document(WIDTH, HEIGHT, scene(), defs()), WIDTH, HEIGHT).convert("RGB")
-    exact = [BLUE, RIM]
-    return indexed.dithered(rgb, reserved=[(0, 0, 0)] + exact, exact_colours=exact)
+    return bopening.render(scene(), bopening.defs(rays_y=80) + pieces.gradients())
 
 
 if __name__ == "__main__":

@@ -82,10 +82,12 @@ def scene():
     return "".join(parts)
 
 
-def defs():
+def defs(rays_y=110):
+    """The sky, the hills' and the rays' gradients (the rays centred at (320, rays_y)), the soft
+    shadow and the title letters' gradients."""
     return (s.vertical_gradient("sky", SKY)
             + s.vertical_gradient("hill", [(0, (92, 196, 84)), (1, (44, 140, 60))])
-            + '<radialGradient id="rayFade" gradientUnits="userSpaceOnUse" cx="320" cy="110" r="420">'
+            + f'<radialGradient id="rayFade" gradientUnits="userSpaceOnUse" cx="320" cy="{rays_y}" r="420">'
               '<stop offset="0" stop-color="#ffffff" stop-opacity="0.3"/>'
               '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>'
             + '<filter id="soft" x="-10%" y="-10%" width="120%" height="130%">'
@@ -93,10 +95,16 @@ def defs():
             + title_letters.gradients())
 
 
-def build():
-    rgb = svg.render(svg.document(WIDTH, HEIGHT, scene(), defs()), WIDTH, HEIGHT).convert("RGB")
+def render(scene_svg, defs_svg):
+    """A 640x480 picture in 256 colours, black kept for transparency and the plates' blue and rim
+    kept exact."""
+    rgb = svg.render(svg.document(WIDTH, HEIGHT, scene_svg, defs_svg), WIDTH, HEIGHT).convert("RGB")
     exact = [BLUE, PLATE_RIM]
     return indexed.dithered(rgb, reserved=[(0, 0, 0)] + exact, exact_colours=exact)
+
+
+def build():
+    return render(scene(), defs())
 
 
 if __name__ == "__main__":
