@@ -173,20 +173,15 @@ ws_shot() {
 # ws_poll SECONDS FILE COMMAND...: takes screenshots into FILE until COMMAND succeeds or the time is
 # up; prints the command's last output and succeeds as it did.
 ws_poll() {
-    local deadline=$((SECONDS + $1)) file="$2" output
-    shift 2
-    while :; do
-        ws_shot "$file"
-        if output="$("$@" 2>&1)"; then
-            echo "$output"
-            return 0
-        fi
-        if [ $SECONDS -ge $deadline ]; then
-            echo "$output"
-            return 1
-        fi
-        sleep 0.3
-    done
+    local seconds="$1"
+    shift
+    ws_until "$seconds" ws_shot_then "$@"
+}
+# ws_shot_then FILE COMMAND...: a screenshot into FILE, then COMMAND.
+ws_shot_then() {
+    ws_shot "$1"
+    shift
+    "$@"
 }
 
 # ws_until SECONDS COMMAND...: runs COMMAND until it succeeds or the time is up; prints its last
