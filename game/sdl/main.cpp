@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "audio_sdl.h"
@@ -181,6 +182,37 @@ void RunLoop() {
     }
 }
 
+// SDL with a display the player can see. SDL falls back on its windowless drivers when no display
+// answers, and the game would run unseen: those count only when named in SDL_VIDEODRIVER (the
+// tests' music recordings). A display that refuses a new client for the moment (an X server whose
+// queue of connections is full says EAGAIN) gets a few more tries.
+bool InitSdlOnDisplay() {
+    constexpr int TRIES = 5;
+    constexpr Uint32 PAUSE_MS = 200;
+    const bool driverNamed = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    std::string error = "SDL found none";
+    for (int attempt = 0; attempt < TRIES; ++attempt) {
+        if (attempt > 0) {
+            SDL_Delay(PAUSE_MS);
+        }
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+            error = SDL_GetError();
+            continue;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool windowless = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                                std::strcmp(driver, "dummy") == 0 ||
+                                std::strcmp(driver, "evdev") == 0;
+        if (driverNamed || !windowless) {
+            return true;
+        }
+        SDL_Quit();
+    }
+    std::fprintf(stderr, "kerimo2: no display to show the game on (%s); is DISPLAY set?\n",
+                 error.c_str());
+    return false;
+}
+
 int StartGame(const Options& options) {
     // SDL's pref path and base path need no subsystem; the display comes after the files.
     shell.assetDir = FindAssetFolder();
@@ -204,8 +236,7 @@ int StartGame(const Options& options) {
             std::fprintf(stderr, "kerimo2: cannot write krm.ini\n");
         }
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        std::fprintf(stderr, "kerimo2: %s\n", SDL_GetError());
+    if (!InitSdlOnDisplay()) {
         return 1;
     }
     AudioSettings audio;

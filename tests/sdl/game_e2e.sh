@@ -316,6 +316,12 @@ else
     fail "the game window appears" "no window for run 7"
 fi
 program="$program_saved"
+# SDL would fall back on a windowless driver and run the game unseen; it must not.
+check "without a display the program says so and ends" bash -c "
+    DISPLAY=:999 timeout 10 '$program' --scale 1 --data-dir '$data' --name Tester \
+        >'$out/no-display.log' 2>&1
+    status=\$?; grep 'no display' '$out/no-display.log'; echo \"exit code \$status\"
+    [ \$status = 1 ]"
 
 ########################################################################################
 say "run 8: the name entry"

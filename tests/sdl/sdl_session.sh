@@ -7,9 +7,11 @@
 #
 #   sdl_session OUT          Xvfb (1400x1050, room for the window at twice the size) on a free
 #                            display, its log in OUT; sets DISPLAY, SDL's dummy audio driver
-#   visible_window TITLE     the id of the visible window titled TITLE, waited for up to 10 s
+#   visible_window TITLE [SECONDS [PID]]   the id of the visible window titled TITLE, waited
+#                            for up to SECONDS (10), or until process PID has ended
 #   start NAME ARGS...       starts $program with ARGS, its output in $out/NAME.log; its process
-#                            id in game_pid, its window in WINDOW; fails without a window in 10 s
+#                            id in game_pid, its window in WINDOW; fails without a window in 30 s,
+#                            saying what became of the program
 #   png NAME / shot NAME     the path of screenshot NAME ($out/NAME.png) / takes it of WINDOW
 #   key KEY...               focuses WINDOW and types the keys (xdotool key names)
 #   poll SECONDS NAME CHECK...   screenshots NAME until CHECK succeeds or time is up
@@ -52,10 +54,11 @@ sdl_session() {
 }
 
 visible_window() {
-    local id=""
-    for _ in $(seq 100); do
+    local id="" deadline=$((SECONDS + ${2:-10}))
+    while :; do
         id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" || true
-        [ -n "$id" ] && break
+        [ -n "$id" ] || [ $SECONDS -ge $deadline ] && break
+        [ -z "${3:-}" ] || kill -0 "$3" 2>/dev/null || break
         sleep 0.1
     done
     echo "$id"
@@ -66,7 +69,17 @@ start() {
     shift
     "$program" "$@" >"$out/$name.log" 2>&1 &
     game_pid=$!
-    if ! WINDOW="$(visible_window Kerimo2)"; then
+    # A loaded machine can take a while to start a program; a window is usually there in 0.1 s.
+    if ! WINDOW="$(visible_window Kerimo2 30 "$game_pid")"; then
+        if kill -0 "$game_pid" 2>/dev/null; then
+            echo "no window within 30 s: $name still runs; the windows there are:" >&2
+            xdotool search --name '.' getwindowname %@ 2>/dev/null | sed 's/^/    /' >&2
+        else
+            wait "$game_pid"
+            echo "no window: $name ended with exit code $?" >&2
+        fi
+        echo "its output:" >&2
+        tail -n 20 "$out/$name.log" | sed 's/^/    /' >&2
         # A program without a window must not outlive the check: the harness's end waits for
         # what it started.
         kill "$game_pid" 2>/dev/null
