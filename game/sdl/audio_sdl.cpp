@@ -5,6 +5,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -15,11 +16,14 @@
 #include "music_library.h"
 #include "music_output.h"
 #include "platform.h"
+#include "rate_doubler.h"
 #include "sample_feed.h"
 
 namespace {
 
 constexpr int SAMPLE_RATE = 44100;
+// The music's: half the work for the synthesizer, doubled for the device (rate_doubler.h).
+constexpr int SYNTH_RATE = SAMPLE_RATE / 2;
 constexpr int CHANNELS = 2;
 constexpr uint64_t SYNTH_BLOCK = 64;  // FluidSynth's rendering block, in frames
 
@@ -29,7 +33,14 @@ size_t clapPosition = 0;  // read by the audio thread; SIZE_MAX when silent
 fluid_settings_t* synthSettings = nullptr;
 fluid_synth_t* synth = nullptr;
 std::unique_ptr<kbgm::SampleFeed> musicFeed;  // what the synthesizer plays, null when silent
-uint64_t framesRendered = 0;                  // frames handed to the device so far
+uint64_t framesRendered = 0;                  // frames synthesised so far, at SYNTH_RATE
+RateDoubler doubler;
+// Synthesised frames and their doubling, a chunk at a time; a doubled frame the device did not
+// take waits in spareFrame for its next call.
+std::array<float, CHANNELS * RATE_DOUBLER_CHUNK> synthesised;
+std::array<float, 2 * CHANNELS * RATE_DOUBLER_CHUNK> doubled;
+std::array<float, CHANNELS> spareFrame;
+bool hasSpareFrame = false;
 // The sound font is loaded after the first frame (OpenMusic): a piece asked for before then
 // waits here and starts once the synthesizer is ready.
 bool synthToOpen = false;
@@ -69,10 +80,8 @@ void SendMessage(uint32_t message) {
     }
 }
 
-void RenderMusic(float* out, int frames) {
-    if (synth == nullptr) {
-        return;
-    }
+// `frames` frames of music at SYNTH_RATE.
+void Synthesise(float* out, int frames) {
     const uint64_t end = framesRendered + static_cast<uint64_t>(frames);
     uint64_t at = framesRendered;
     uint64_t frame = 0;
@@ -91,6 +100,34 @@ void RenderMusic(float* out, int frames) {
     const int done = static_cast<int>(at - framesRendered);
     fluid_synth_write_float(synth, frames - done, out, done * CHANNELS, CHANNELS, out,
                             done * CHANNELS + 1, CHANNELS);
+    framesRendered = end;
+}
+
+// `frames` frames of music at the device's rate into `out`.
+void RenderMusic(float* out, int frames) {
+    if (synth == nullptr) {
+        return;
+    }
+    int done = 0;
+    if (hasSpareFrame && frames > 0) {
+        std::copy(spareFrame.begin(), spareFrame.end(), out);
+        hasSpareFrame = false;
+        done = 1;
+    }
+    while (done < frames) {
+        const int wanted = frames - done;
+        const int count = std::min((wanted + 1) / 2, RATE_DOUBLER_CHUNK);
+        Synthesise(synthesised.data(), count);
+        DoubleRate(doubler, synthesised.data(), count, doubled.data());
+        const int taken = std::min(2 * count, wanted);
+        std::copy(doubled.begin(), doubled.begin() + CHANNELS * taken, out + CHANNELS * done);
+        if (taken < 2 * count) {
+            std::copy(doubled.begin() + CHANNELS * taken, doubled.begin() + CHANNELS * (taken + 1),
+                      spareFrame.begin());
+            hasSpareFrame = true;
+        }
+        done += taken;
+    }
 }
 
 void SDLCALL FillAudio(void* /*user*/, Uint8* stream, int bytes) {
@@ -107,7 +144,6 @@ void SDLCALL FillAudio(void* /*user*/, Uint8* stream, int bytes) {
     for (int i = 0; i < samples; ++i) {
         out[i] = out[i] > 1.0f ? 1.0f : (out[i] < -1.0f ? -1.0f : out[i]);
     }
-    framesRendered += static_cast<uint64_t>(frames);
 }
 
 class AudioLock {
@@ -151,7 +187,7 @@ class SynthOutput : public kbgm::MusicOutput {
         // The synthesizer takes events at the start of its 64-frame blocks: a song that starts
         // on a block sounds the same however the stream was cut before it.
         const uint64_t start = (framesRendered + SYNTH_BLOCK - 1) / SYNTH_BLOCK * SYNTH_BLOCK;
-        musicFeed = std::make_unique<kbgm::SampleFeed>(song, loop, SAMPLE_RATE, start);
+        musicFeed = std::make_unique<kbgm::SampleFeed>(song, loop, SYNTH_RATE, start);
     }
     void Stop() override {
         AudioLock lock;
@@ -206,7 +242,7 @@ void OpenSynth(const std::string& soundFont) {
     if (settings == nullptr) {
         return;
     }
-    fluid_settings_setnum(settings, "synth.sample-rate", SAMPLE_RATE);
+    fluid_settings_setnum(settings, "synth.sample-rate", SYNTH_RATE);
     // The chorus's and the reverb's modulations run on from the synthesizer's creation, so a
     // piece would sound a little different at each start; without them every start is the same
     // (and the synthesis costs less).
