@@ -10,7 +10,9 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "display/frame_changes.h"
 #include "display/tile_atlas.h"
 #include "platform.h"
 #include "playfield/cell.h"
@@ -42,6 +44,17 @@ TTF_Font* textFont = nullptr;
 std::unordered_map<std::string, SDL_Surface*> textCache;
 bool displayAborted = false;
 bool frameComposed = false;  // the texture holds a whole frame to show again
+// The frame in the texture, as composed and as widened (black at first, which widens to black):
+// the next frame's changes against it are all that is widened and uploaded.
+std::vector<uint16_t> shownFrame;
+std::vector<Uint32> widenedFrame;
+constexpr int MOST_CHANGED_AREAS = 32;
+FrameArea changedAreas[MOST_CHANGED_AREAS];
+int changedAreaCount = 0;
+// SDL's software renderer draws straight into the window's picture, which keeps what it was
+// given; at a whole-number scale only the changed parts of a frame are copied into it again.
+bool copyChangesOnly = false;
+bool wholeWindowDue = true;  // the first frame, and after the window was resized or uncovered
 
 // Each 5-6-5 value as the screen shows it in 8-8-8: every channel widened by repeating its top
 // bits below, as a 16-bit display mode reaches a true-colour screen.
@@ -222,9 +235,22 @@ void Present() {
     if (shell.renderer == nullptr) {
         return;
     }
-    SDL_RenderClear(shell.renderer);
-    if (frameComposed) {
-        SDL_RenderCopy(shell.renderer, frameTexture, nullptr, nullptr);
+    if (copyChangesOnly && !wholeWindowDue) {
+        if (changedAreaCount == 0) {
+            return;  // the window shows this frame already
+        }
+        for (int i = 0; i < changedAreaCount; ++i) {
+            const FrameArea& area = changedAreas[i];
+            const SDL_Rect rect = {area.left, area.top, area.right - area.left,
+                                   area.bottom - area.top};
+            SDL_RenderCopy(shell.renderer, frameTexture, &rect, &rect);
+        }
+    } else {
+        SDL_RenderClear(shell.renderer);
+        if (frameComposed) {
+            SDL_RenderCopy(shell.renderer, frameTexture, nullptr, nullptr);
+            wholeWindowDue = false;
+        }
     }
     SDL_RenderPresent(shell.renderer);
 }
@@ -255,10 +281,17 @@ bool InitDisplay(const DisplaySettings& settings) {
                                      SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
     FillWideningTable();
     backBuffer = NewScreenSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    shownFrame.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+    widenedFrame.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+    SDL_RendererInfo info;
+    copyChangesOnly = !settings.fill && SDL_GetRendererInfo(shell.renderer, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    wholeWindowDue = true;
     backgroundSurface = NewScreenSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
     spriteSurface = NewScreenSurface(160, 400);
-    if (frameTexture == nullptr || backBuffer == nullptr || backgroundSurface == nullptr ||
-        spriteSurface == nullptr) {
+    if (frameTexture == nullptr || backBuffer == nullptr ||
+        backBuffer->pitch != SCREEN_WIDTH * static_cast<int>(sizeof(uint16_t)) ||
+        backgroundSurface == nullptr || spriteSurface == nullptr) {
         return AbortDisplay(nullptr) != 0;
     }
     SDL_SetColorKey(spriteSurface, SDL_TRUE, 0);  // black is transparent on the sprite sheet
@@ -298,6 +331,10 @@ void ReleaseDisplay() {
         SDL_DestroyRenderer(shell.renderer);
         shell.renderer = nullptr;
     }
+}
+
+void RepaintWholeWindow() {
+    wholeWindowDue = true;
 }
 
 void ToggleFullscreen() {
@@ -412,21 +449,30 @@ void Flip(WindowHandle /*window*/) {
     if (gameContext.appActive == 0 || backBuffer == nullptr || frameTexture == nullptr) {
         return;
     }
-    // One upload of the whole frame, widened on the way, then the renderer scales it to the window.
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(frameTexture, nullptr, &pixels, &pitch) != 0) {
-        return;
-    }
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        const auto* from = reinterpret_cast<const Uint16*>(
-            static_cast<const Uint8*>(backBuffer->pixels) + y * backBuffer->pitch);
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            to[x] = wideningTable[from[x]];
+    // The back buffer's rows lie one after the other (a 640-pixel row of 16 bits needs no pad).
+    const auto* frame = static_cast<const uint16_t*>(backBuffer->pixels);
+    changedAreaCount = TakeFrameChanges(frame, shownFrame.data(), SCREEN_WIDTH, SCREEN_HEIGHT,
+                                        changedAreas, MOST_CHANGED_AREAS);
+    for (int i = 0; i < changedAreaCount; ++i) {
+        const FrameArea& area = changedAreas[i];
+        for (int y = area.top; y < area.bottom; ++y) {
+            const uint16_t* from = frame + y * SCREEN_WIDTH;
+            Uint32* to = widenedFrame.data() + y * SCREEN_WIDTH;
+            for (int x = area.left; x < area.right; ++x) {
+                to[x] = wideningTable[from[x]];
+            }
         }
     }
-    SDL_UnlockTexture(frameTexture);
+    const FrameArea whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    // The texture holds nothing yet: all of the frame goes up.
+    const int uploads = frameComposed ? changedAreaCount : 1;
+    for (int i = 0; i < uploads; ++i) {
+        const FrameArea& area = frameComposed ? changedAreas[i] : whole;
+        const SDL_Rect rect = {area.left, area.top, area.right - area.left, area.bottom - area.top};
+        SDL_UpdateTexture(frameTexture, &rect,
+                          widenedFrame.data() + area.top * SCREEN_WIDTH + area.left,
+                          SCREEN_WIDTH * static_cast<int>(sizeof(Uint32)));
+    }
     frameComposed = true;
     Present();
 }

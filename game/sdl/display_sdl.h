@@ -1,6 +1,6 @@
 // The native display: the game composes each frame in software on a 640x480 surface of 16-bit
-// 5-6-5 colour, like the Windows build's display mode, and shows it with one texture upload,
-// scaled to the window.
+// 5-6-5 colour, like the Windows build's display mode, and shows it through one texture, scaled
+// to the window; only the parts that changed since the last frame are widened and uploaded.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@ struct DisplaySettings {
 bool InitDisplay(const DisplaySettings& settings);
 // Releases what exists; safe to call again.
 void ReleaseDisplay();
+// The window was resized, uncovered or shown again: the next frame is shown whole.
+void RepaintWholeWindow();
 // Alt+Enter and F11: full screen on the desktop's own resolution, or back to the window.
 void ToggleFullscreen();
 // Whether the window can be seen at all (not minimised or hidden).

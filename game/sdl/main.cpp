@@ -95,6 +95,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+            RepaintWholeWindow();
             NoteFrameEvent(shell.frames, FrameEvent::PaintRequest);
             break;
         default:

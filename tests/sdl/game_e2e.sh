@@ -200,6 +200,12 @@ if start scale2 --scale 2 --data-dir "$data"; then
     shot 20-ranking-2x
     check "the ranking at twice the size is the 640x480 one, every pixel doubled" \
         native scaled "$(png 20-ranking-2x)" "$(png 02-ranking)" 2
+    # Only what changes is copied to the window from frame to frame: a window made larger must
+    # still get the whole picture, centred on black.
+    xdotool windowmove --sync "$WINDOW" 0 0 windowsize --sync "$WINDOW" 1400 1000
+    check "a window made larger shows the whole picture, centred on black" \
+        poll 3 20-ranking-2x-larger native scaled "$(png 20-ranking-2x-larger)" "$(png 02-ranking)" 2
+    xdotool windowsize --sync "$WINDOW" 1280 960
     key Return
     sleep 0.5
     shot 21-opening-2x

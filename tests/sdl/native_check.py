@@ -15,7 +15,8 @@ python3 with python3-pil). The screens are judged with the Windows tests' own ch
         row 0 of AFTER is a new entry of NAME made now, the rows of BEFORE moved down one, and
         AFTER is exactly the bytes the game's stored form gives for its rows
   native_check.py scaled SHOT_SCALED SHOT_1X FACTOR
-        the scaled screenshot is the 640x480 one with every pixel made FACTOR x FACTOR
+        the scaled screenshot is the 640x480 one with every pixel made FACTOR x FACTOR; a larger
+        window shows it centred on black
   native_check.py name-entry SHOT ASSETS none|message [BYTES]
         the name entry: its picture outside the plate and the strip, a white field, the version
         line in white on the strip, and a message in yellow under the buttons or none; with
@@ -132,12 +133,17 @@ def scaled(big_path, small_path, factor):
     big = Image.open(big_path).convert("RGB")
     small = load(small_path)
     wanted = small.resize((WIDTH * factor, HEIGHT * factor), Image.NEAREST)
-    if big.size != wanted.size:
-        check.fail(f"the screenshot is {big.size}, wanted {wanted.size}")
-    elif ImageChops.difference(big, wanted).getbbox() is not None:
-        check.fail(f"differs from the 640x480 picture scaled {factor}x within "
-                   f"{ImageChops.difference(big, wanted).getbbox()}")
-    return check.finish(f"the 640x480 picture, every pixel {factor}x{factor}")
+    left, top = (big.width - wanted.width) // 2, (big.height - wanted.height) // 2
+    if left < 0 or top < 0:
+        check.fail(f"the screenshot is {big.size}, smaller than {wanted.size}")
+    else:
+        framed = Image.new("RGB", big.size, BLACK)
+        framed.paste(wanted, (left, top))
+        difference = ImageChops.difference(big, framed).getbbox()
+        if difference is not None:
+            check.fail(f"differs from the 640x480 picture scaled {factor}x at ({left}, {top}) "
+                       f"on black within {difference}")
+    return check.finish(f"the 640x480 picture, every pixel {factor}x{factor}, at ({left}, {top})")
 
 
 # The name entry (game/sdl/name_entry_layout.h): the plate and the strip kerimo2 draws on, the
