@@ -1,6 +1,6 @@
-// Only what changed between two frames is sent on: the changed squares joined into rectangles,
-// one rectangle around everything when there would be too many, and the shown frame brought up to
-// the new one.
+// Only what changed between two frames is sent on: the changed squares joined into rectangles and
+// cut down to the changed rows, one rectangle around everything when there would be too many, and
+// the shown frame brought up to the new one.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -47,18 +47,21 @@ TEST(FrameChanges, TheChangedSquaresJoinedIntoRectangles) {
     };
     const std::vector<Case> cases = {
         {"nothing", {}, {}},
-        {"one pixel: its square", {{T + 3, 5}}, {{T, 0, 2 * T, T}}},
-        {"a balloon across two squares of a row", {{T - 1, 4}, {T, 20}}, {{0, 0, 2 * T, T}}},
-        {"a balloon across two rows of squares", {{1, T - 1}, {1, T}}, {{0, 0, T, 2 * T}}},
+        {"one pixel: its square's columns, its row", {{T + 3, 5}}, {{T, 5, 2 * T, 6}}},
+        {"a balloon across two squares of a row", {{T - 1, 4}, {T, 20}}, {{0, 4, 2 * T, 21}}},
+        {"a balloon across two rows of squares", {{1, T - 1}, {1, T}}, {{0, T - 1, T, T + 1}}},
         {"two balloons far apart on the same rows",
          {{1, 1}, {4 * T + 1, 1}},
-         {{0, 0, T, T}, {4 * T, 0, 5 * T, T}}},
+         {{0, 1, T, 2}, {4 * T, 1, 5 * T, 2}}},
         {"squares that do not line up stay apart",
          {{1, 1}, {T + 1, T + 1}},
-         {{0, 0, T, T}, {T, T, 2 * T, 2 * T}}},
+         {{0, 1, T, 2}, {T, T + 1, 2 * T, T + 2}}},
+        {"rows that do not meet stay apart",
+         {{1, 5}, {1, T + 5}},
+         {{0, 5, T, 6}, {0, T + 5, T, T + 6}}},
         {"the cut squares at the edges",
          {{WIDTH - 1, HEIGHT - 1}},
-         {{5 * T, 3 * T, WIDTH, HEIGHT}}},
+         {{5 * T, HEIGHT - 1, WIDTH, HEIGHT}}},
     };
     for (const Case& c : cases) {
         Frames frames;
@@ -88,7 +91,7 @@ TEST(FrameChanges, MoreRectanglesThanRoomForGiveOneAroundThemAll) {
             frames.Set(x * T + 2, y * T + 2);
         }
     }
-    EXPECT_EQ(Boxes(frames.Take(4)), (std::vector<Box>{{0, 0, 5 * T, 3 * T}}));
+    EXPECT_EQ(Boxes(frames.Take(4)), (std::vector<Box>{{0, 2, 5 * T, 2 * T + 3}}));
     EXPECT_EQ(frames.shown, frames.next) << "every change is taken, not only the first four";
 }
 

@@ -18,7 +18,8 @@ struct FrameArea {
 
 // Compares the frame `next` with `shown` (both `width` x `height` 16-bit pixels, rows `width`
 // pixels apart) and brings `shown` up to `next`. The changed squares, joined into rectangles
-// (side by side along a row of squares, then down where they line up), go into `areas`; when
+// (side by side along a row of squares, then down where they meet and line up) and cut down to
+// the rows that changed in their row of squares, go into `areas`; when
 // there would be more than `capacity` of them, one rectangle around all the changes goes there
 // instead. Returns how many it wrote: 0 when nothing changed.
 int TakeFrameChanges(const uint16_t* next, uint16_t* shown, int width, int height, FrameArea* areas,

@@ -44,10 +44,9 @@ TTF_Font* textFont = nullptr;
 std::unordered_map<std::string, SDL_Surface*> textCache;
 bool displayAborted = false;
 bool frameComposed = false;  // the texture holds a whole frame to show again
-// The frame in the texture, as composed and as widened (black at first, which widens to black):
-// the next frame's changes against it are all that is widened and uploaded.
+// The frame in the texture, as composed: the next frame's changes against it are all that is
+// widened and uploaded.
 std::vector<uint16_t> shownFrame;
-std::vector<Uint32> widenedFrame;
 constexpr int MOST_CHANGED_AREAS = 32;
 FrameArea changedAreas[MOST_CHANGED_AREAS];
 int changedAreaCount = 0;
@@ -282,7 +281,6 @@ bool InitDisplay(const DisplaySettings& settings) {
     FillWideningTable();
     backBuffer = NewScreenSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
     shownFrame.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
-    widenedFrame.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     SDL_RendererInfo info;
     copyChangesOnly = !settings.fill && SDL_GetRendererInfo(shell.renderer, &info) == 0 &&
                       (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -453,25 +451,26 @@ void Flip(WindowHandle /*window*/) {
     const auto* frame = static_cast<const uint16_t*>(backBuffer->pixels);
     changedAreaCount = TakeFrameChanges(frame, shownFrame.data(), SCREEN_WIDTH, SCREEN_HEIGHT,
                                         changedAreas, MOST_CHANGED_AREAS);
-    for (int i = 0; i < changedAreaCount; ++i) {
-        const FrameArea& area = changedAreas[i];
-        for (int y = area.top; y < area.bottom; ++y) {
-            const uint16_t* from = frame + y * SCREEN_WIDTH;
-            Uint32* to = widenedFrame.data() + y * SCREEN_WIDTH;
-            for (int x = area.left; x < area.right; ++x) {
-                to[x] = wideningTable[from[x]];
-            }
-        }
-    }
     const FrameArea whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     // The texture holds nothing yet: all of the frame goes up.
     const int uploads = frameComposed ? changedAreaCount : 1;
     for (int i = 0; i < uploads; ++i) {
         const FrameArea& area = frameComposed ? changedAreas[i] : whole;
         const SDL_Rect rect = {area.left, area.top, area.right - area.left, area.bottom - area.top};
-        SDL_UpdateTexture(frameTexture, &rect,
-                          widenedFrame.data() + area.top * SCREEN_WIDTH + area.left,
-                          SCREEN_WIDTH * static_cast<int>(sizeof(Uint32)));
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(frameTexture, &rect, &pixels, &pitch) != 0) {
+            continue;
+        }
+        // Every pixel of the locked rectangle is written: what it held before does not matter.
+        for (int y = 0; y < rect.h; ++y) {
+            const uint16_t* from = frame + (area.top + y) * SCREEN_WIDTH + area.left;
+            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+            for (int x = 0; x < rect.w; ++x) {
+                to[x] = wideningTable[from[x]];
+            }
+        }
+        SDL_UnlockTexture(frameTexture);
     }
     frameComposed = true;
     Present();
