@@ -7,6 +7,7 @@ to loop: every track ends on the same bar line and no note sounds past it.
 """
 
 import itertools
+import math
 import re
 import sys
 from dataclasses import dataclass, field
@@ -61,6 +62,7 @@ class Track:
     chorus: int = 0
     gate: int = 90  # percent of the written length that a note sounds
     level: str = "mf"
+    release: int = 100  # percent of the instrument's own release time
 
 
 @dataclass
@@ -199,7 +201,7 @@ def parse_track(score, words, number):
     settings = words[2:]
     index = 0
     limits = {"program": (1, 128), "channel": (1, 16), "volume": (0, 127), "pan": (0, 127),
-              "reverb": (0, 127), "chorus": (0, 127), "gate": (10, 100)}
+              "reverb": (0, 127), "chorus": (0, 127), "gate": (10, 100), "release": (10, 1000)}
     while index < len(settings):
         word = settings[index]
         if word == "drums":
@@ -568,6 +570,9 @@ def midi_tracks(song):
             for controller, value in ((7, track.volume), (10, track.pan), (91, track.reverb),
                                       (93, track.chorus), (11, 127)):
                 events.channel(0, 0xB0 | status, controller, value)
+            if track.release != 100:
+                for controller, value in release_nrpn(track.release):
+                    events.channel(0, 0xB0 | status, controller, value)
         for note in song.notes[track.name]:
             end = note.start + min(note.length, sounding_length(track, note))
             events.note(note.start, end, status, note.key, note.velocity)
@@ -575,6 +580,16 @@ def midi_tracks(song):
     for events in tracks:
         events.end_at(song.length)
     return tracks
+
+
+def release_nrpn(percent):
+    """The controllers that scale a channel's release time to `percent`: a SoundFont NRPN
+    (parameter 120/38, the volume envelope's release, in units of 2 timecents around 8192).
+    FluidSynth follows it; synthesizers without SoundFonts pass over it. The low byte of the value
+    goes first: FluidSynth takes the value when its high byte comes, with the low byte it holds
+    then, so that the same value results however often the piece sets it."""
+    value = 8192 + round(1200 * math.log2(percent / 100) / 2)
+    return ((99, 120), (98, 38), (38, value & 0x7F), (6, value >> 7))
 
 
 def main(argv):

@@ -135,6 +135,25 @@ class MidiOutput(unittest.TestCase):
         self.assertEqual(offs, [(864, 60), (1824, 64), (1920 + 1728, 67)])
         kit = midi.tracks[2]
         self.assertTrue(all(e.channel == 9 for e in kit if 0x80 <= e.status < 0xF0))
+        # no release setting: no NRPN
+        self.assertFalse([e for e in lead if e.kind == 0xB0 and e.data[0] in (98, 99)])
+
+    def test_a_release_setting_scales_the_instruments_release_by_a_soundfont_nrpn(self):
+        cases = [(50, 8192 - 600), (200, 8192 + 600), (100 * 2 ** 0.25, 8192 + 150)]
+        for percent, wanted in cases:
+            with self.subTest(percent):
+                self.assertEqual(score_compiler.release_nrpn(percent),
+                                 ((99, 120), (98, 38), (38, wanted & 0x7F), (6, wanted >> 7)))
+        header = HEADER.replace("track lead program 1", "track lead program 49 release 50")
+        song = compile_score(parse_score(header + part("| c4/1 |") + "\nplay A"))
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "test.mid")
+            smf_writer.write_file(path, score_compiler.midi_tracks(song), 480)
+            lead = read_midi_file(path).tracks[1]
+        controllers = [(e.tick, e.data[0], e.data[1]) for e in lead if e.kind == 0xB0]
+        self.assertEqual(controllers[-4:], [(0, 99, 120), (0, 98, 38), (0, 38, 40), (0, 6, 59)])
+        with self.assertRaises(ScoreError):
+            parse_score(HEADER.replace("program 1", "program 1 release 5") + part("| c4/1 |"))
 
 
 if __name__ == "__main__":
