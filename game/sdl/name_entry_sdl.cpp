@@ -15,14 +15,14 @@
 #include "name_entry_layout.h"
 #include "platform.h"
 #include "scenes/game_context.h"
+#include "scenes/text_colors.h"
 #include "shell_state.h"
 
 namespace {
 
-// Colours, 0x00BBGGRR. The plate and the strip of the picture are pure blue.
-constexpr uint32_t PLATE_BLUE = 0xFF0000;
-constexpr uint32_t WHITE = 0xFFFFFF;
-constexpr uint32_t BLACK = 0x000000;
+// Colours, 0x00BBGGRR: the game's text inks, and the name entry's own. The plate and the strip of
+// the picture are pure blue, the game's blue.
+constexpr uint32_t PLATE_BLUE = INK_BLUE;
 constexpr uint32_t YELLOW = 0x00FFFF;
 constexpr uint32_t NAVY = 0x5A2010;
 constexpr uint32_t PALE_BLUE = 0xFFDCC8;
@@ -54,10 +54,10 @@ void DrawButton(EntryFocus part, const std::string& label, bool focused) {
     FillScreenRect(box.x, box.y, box.width, box.height, face);
     Frame(box, 2, NAVY);
     if (focused) {
-        Frame({box.x - 2, box.y - 2, box.width + 4, box.height + 4}, 3, WHITE);
+        Frame({box.x - 2, box.y - 2, box.width + 4, box.height + 4}, 3, INK_WHITE);
     }
     DrawText(box.x + (box.width - TextWidth(label)) / 2, box.y + (box.height - 16) / 2 - 1,
-             label.c_str(), BLACK, face);
+             label.c_str(), INK_BLACK, face);
 }
 
 void DrawField(const NameEntry& entry) {
@@ -66,9 +66,9 @@ void DrawField(const NameEntry& entry) {
         Frame({ENTRY_FIELD.x - 2, ENTRY_FIELD.y - 2, ENTRY_FIELD.width + 4, ENTRY_FIELD.height + 4},
               3, YELLOW);
     }
-    FillScreenRect(ENTRY_FIELD.x, ENTRY_FIELD.y, ENTRY_FIELD.width, ENTRY_FIELD.height, WHITE);
+    FillScreenRect(ENTRY_FIELD.x, ENTRY_FIELD.y, ENTRY_FIELD.width, ENTRY_FIELD.height, INK_WHITE);
     Frame(ENTRY_FIELD, 2, NAVY);
-    DrawText(ENTRY_FIELD_TEXT_X, ENTRY_FIELD_TEXT_Y, entry.name.c_str(), BLACK, WHITE);
+    DrawText(ENTRY_FIELD_TEXT_X, ENTRY_FIELD_TEXT_Y, entry.name.c_str(), INK_BLACK, INK_WHITE);
     int32_t end = ENTRY_FIELD_TEXT_X + TextWidth(entry.name);
     // The input method's text, in place and underlined, cut to what the field holds.
     std::string composing = CompositionForScreen(entry.composition);
@@ -77,19 +77,19 @@ void DrawField(const NameEntry& entry) {
         composing.resize(room);
     }
     if (!composing.empty()) {
-        DrawText(end, ENTRY_FIELD_TEXT_Y, composing.c_str(), COMPOSING_INK, WHITE);
+        DrawText(end, ENTRY_FIELD_TEXT_Y, composing.c_str(), COMPOSING_INK, INK_WHITE);
         FillScreenRect(end, ENTRY_FIELD_TEXT_Y + 16, TextWidth(composing), 2, COMPOSING_INK);
         end += TextWidth(composing);
     }
     if (focused) {
-        FillScreenRect(end + 1, ENTRY_FIELD_TEXT_Y, 2, 16, BLACK);
+        FillScreenRect(end + 1, ENTRY_FIELD_TEXT_Y, 2, 16, INK_BLACK);
     }
 }
 
 void DrawEntry(const NameEntry& entry, const EntryTexts& texts) {
     WindowHandle window = gameContext.mainWindow;
     BlitBackground(window);
-    DrawText(ENTRY_PROMPT_X, ENTRY_PROMPT_Y, texts.prompt.c_str(), WHITE, PLATE_BLUE);
+    DrawText(ENTRY_PROMPT_X, ENTRY_PROMPT_Y, texts.prompt.c_str(), INK_WHITE, PLATE_BLUE);
     DrawField(entry);
     const std::string count = ByteCountText(entry);
     DrawText(ENTRY_COUNT_RIGHT - TextWidth(count), ENTRY_COUNT_Y, count.c_str(), PALE_BLUE,
@@ -103,9 +103,9 @@ void DrawEntry(const NameEntry& entry, const EntryTexts& texts) {
         DrawText(ENTRY_MESSAGE_X, y, line.c_str(), YELLOW, PLATE_BLUE);
         y += 16;
     }
-    DrawText(ENTRY_VERSION_X, ENTRY_VERSION_Y, texts.version.c_str(), WHITE, PLATE_BLUE);
+    DrawText(ENTRY_VERSION_X, ENTRY_VERSION_Y, texts.version.c_str(), INK_WHITE, PLATE_BLUE);
     DrawText(ENTRY_CREDIT_RIGHT - TextWidth(texts.credit), ENTRY_VERSION_Y, texts.credit.c_str(),
-             WHITE, PLATE_BLUE);
+             INK_WHITE, PLATE_BLUE);
     Flip(window);
 }
 
