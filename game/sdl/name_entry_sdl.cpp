@@ -145,7 +145,7 @@ struct ManualOpener {
     bool watched = false;  // the screen waits on it for no longer than WATCH_MS
 };
 constexpr Uint32 WATCH_MS = 10000;
-constexpr int CHECK_EVERY_MS = 50;
+constexpr int LOOK_EVERY_MS = 50;
 
 void OpenManual(NameEntry& entry, ManualOpener& opener) {
     const std::string path = shell.assetDir + MANUAL_FILE;
@@ -360,8 +360,11 @@ bool RunNameEntry() {
         }
         redraw = true;
         SDL_Event event;
-        if (state.opener.watched) {
-            if (SDL_WaitEventTimeout(&event, CHECK_EVERY_MS) == 0) {
+        // SDL reads the input method's messages (D-Bus) only when it looks for events, not while
+        // it waits on the X server: a commit made in the input method's own window, a candidate
+        // clicked, would wait for the next key or move of the mouse.
+        if (state.opener.watched || SDL_IsTextInputActive() == SDL_TRUE) {
+            if (SDL_WaitEventTimeout(&event, LOOK_EVERY_MS) == 0) {
                 const EntryMessage before = state.entry.message;
                 FollowOpener(state.entry, state.opener);
                 redraw = state.entry.message != before;
