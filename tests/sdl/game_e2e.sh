@@ -437,7 +437,7 @@ for opener in failing none; do
     }
     poll 5 "59-entry-$opener" entry "59-entry-$opener" none >/dev/null
     key F1
-    check "Help with $what: the screen says the manual could not be opened" \
+    check "Help with $what: a message on the screen" \
         poll 3 "60-help-$opener" entry "60-help-$opener" message
     check "and where the manual is, on the message's lines" third_line_drawn "$(png "60-help-$opener")"
     check "and on the terminal" grep -F "$assets/ケリモⅡ.html" "$out/help-$opener.log"
