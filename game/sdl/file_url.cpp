@@ -1,5 +1,11 @@
 #include "file_url.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>  // environ
+
+#include <cerrno>
+
 namespace {
 
 bool Unreserved(unsigned char byte) {
@@ -24,4 +30,26 @@ std::string FileUrl(const std::string& absolutePath) {
         }
     }
     return url;
+}
+
+bool StartOpener(const char* program, const std::string& url, pid_t& pid) {
+    std::string programArgument = program;
+    std::string urlArgument = url;
+    char* arguments[] = {programArgument.data(), urlArgument.data(), nullptr};
+    return posix_spawnp(&pid, program, nullptr, nullptr, arguments, environ) == 0;
+}
+
+OpenerState CheckOpener(pid_t pid) {
+    int status = 0;
+    pid_t done = 0;
+    do {
+        done = waitpid(pid, &status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done == 0) {
+        return OpenerState::RUNNING;
+    }
+    if (done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return OpenerState::OPENED;
+    }
+    return OpenerState::FAILED;
 }

@@ -2,6 +2,7 @@
 
 #include "cp932_bytes.h"
 #include "files/player_name.h"
+#include "name_entry_layout.h"
 #include "name_limit.h"
 #include "text_layout.h"
 
@@ -124,6 +125,27 @@ bool TypeText(NameEntry& entry, const std::string& utf8) {
     return true;
 }
 
+void GatherTextPiece(NameEntry& entry, TextPieces& pieces, const std::string& piece) {
+    if (piece.empty()) {
+        return;
+    }
+    const size_t first = Utf8SequenceLength(static_cast<unsigned char>(piece[0]));
+    const bool continues = !pieces.text.empty() && pieces.lastPiece + first > TEXT_PIECE_BYTES;
+    if (!continues) {
+        EndTextPieces(entry, pieces);
+    }
+    pieces.text += piece;
+    pieces.lastPiece = piece.size();
+    entry.composition.clear();
+}
+
+void EndTextPieces(NameEntry& entry, TextPieces& pieces) {
+    if (!pieces.text.empty() && entry.focus == EntryFocus::FIELD) {
+        TypeText(entry, pieces.text);
+    }
+    pieces = TextPieces();
+}
+
 void EraseCharacter(NameEntry& entry) {
     size_t last = 0;
     size_t at = 0;
@@ -191,13 +213,25 @@ EntryCommand HandleInput(NameEntry& entry, EntryInput input) {
 }
 
 EntryCommand Click(NameEntry& entry, EntryFocus target) {
-    entry.focus = target;
-    // Leaving the field ends the input method's turn; what it had not committed is dropped, so
-    // the keys are the screen's again.
-    if (target != EntryFocus::FIELD) {
-        entry.composition.clear();
+    if (target == EntryFocus::FIELD) {
+        entry.focus = target;
+        return EntryCommand::NONE;
     }
-    return target == EntryFocus::FIELD ? EntryCommand::NONE : CommandOf(target);
+    // Leaving the field ends the input method's turn: what it shows goes into the name, as the
+    // player sees it there, and the keys are the screen's again. A click on Start must not start
+    // with the name from before the composition.
+    bool committed = true;
+    if (!entry.composition.empty()) {
+        const std::string composed = entry.composition;
+        entry.composition.clear();
+        committed = entry.focus != EntryFocus::FIELD || TypeText(entry, composed);
+    }
+    entry.focus = target;
+    // A refused commit is told first; leaving needs no name.
+    if (!committed && target != EntryFocus::EXIT) {
+        return EntryCommand::NONE;
+    }
+    return CommandOf(target);
 }
 
 bool PadEntryInput(PadButton button, EntryInput& input) {
@@ -241,7 +275,8 @@ bool StartFromEntry(NameEntry& entry, bool (*store)(const char* name)) {
     return true;
 }
 
-void NoteManualResult(NameEntry& entry, bool manualFound, bool opened) {
+void NoteManualResult(NameEntry& entry, bool manualFound, bool opened, const std::string& path) {
+    entry.manualPath = path;
     if (!manualFound) {
         entry.message = EntryMessage::MANUAL_MISSING;
     } else {
@@ -275,10 +310,11 @@ std::vector<std::string> MessageLines(EntryMessage message) {
             lines = {"マニュアルをブラウザで開きます。"};
             break;
         case EntryMessage::MANUAL_MISSING:
-            lines = {"マニュアル「ケリモⅡ.html」が見つかりません。"};
+            lines = {"マニュアル「ケリモⅡ.html」が見つかりません。", "探した場所："};
             break;
         case EntryMessage::MANUAL_NOT_OPENED:
-            lines = {"マニュアルをブラウザで開けませんでした。"};
+            lines = {"マニュアルをブラウザで開けませんでした。",
+                     "ブラウザでこのファイルを開いてください："};
             break;
     }
     std::vector<std::string> screen;
@@ -286,6 +322,38 @@ std::vector<std::string> MessageLines(EntryMessage message) {
         screen.push_back(Screen(line));
     }
     return screen;
+}
+
+std::vector<std::string> EntryMessageLines(const NameEntry& entry) {
+    std::vector<std::string> lines = MessageLines(entry.message);
+    if (entry.message != EntryMessage::MANUAL_MISSING &&
+        entry.message != EntryMessage::MANUAL_NOT_OPENED) {
+        return lines;
+    }
+    const auto lineBytes = static_cast<size_t>(ENTRY_MESSAGE_BYTES);
+    // A line may end a byte short, where a double-byte character goes to the next.
+    const size_t room = (static_cast<size_t>(ENTRY_MESSAGE_LINES) - lines.size()) * (lineBytes - 1);
+    std::string path = CompositionForScreen(entry.manualPath);
+    if (path.size() > room) {
+        // The end names the folder and the file; "…" says that the start is missing.
+        const std::string ellipsis = Screen("…");
+        size_t from = path.size() - (room - ellipsis.size());
+        size_t at = 0;
+        while (at < from) {
+            at += Cp932CharacterLength(path, at);
+        }
+        path = ellipsis + path.substr(at);
+    }
+    size_t at = 0;
+    while (at < path.size()) {
+        size_t end = at;
+        while (end < path.size() && end + Cp932CharacterLength(path, end) - at <= lineBytes) {
+            end += Cp932CharacterLength(path, end);
+        }
+        lines.push_back(path.substr(at, end - at));
+        at = end;
+    }
+    return lines;
 }
 
 std::string CompositionForScreen(const std::string& utf8) {

@@ -5,6 +5,7 @@
 // behind the player's back: a text that cannot go in is refused whole, with a message.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ enum class EntryMessage {
     NOT_NAME_CHARACTER,  // a control character was refused
     NOT_STORED,          // "krm.ini" could not be written; the game did not start
     MANUAL_OPENING,      // the manual was handed to the browser
-    MANUAL_MISSING,      // the manual's file is not in the data folder
-    MANUAL_NOT_OPENED,   // the desktop could not open it
+    MANUAL_MISSING,      // the manual's file is not in the data folder; where it was looked for
+    MANUAL_NOT_OPENED,   // the desktop could not open it; where the player finds it
 };
 
 struct NameEntry {
@@ -30,6 +31,7 @@ struct NameEntry {
     std::string composition;  // the input method's text not yet committed (UTF-8)
     EntryFocus focus = EntryFocus::FIELD;
     EntryMessage message = EntryMessage::NONE;
+    std::string manualPath;  // the manual's file (UTF-8), told with the manual's messages
 };
 
 // The entry as it opens, with the name "krm.ini" gave (as the launcher reads it). Of a file
@@ -40,6 +42,21 @@ NameEntry OpenNameEntry(const char* storedName);
 // Committed text from the keyboard or the input method (UTF-8). Taken whole, or refused whole
 // with the message saying why; false when refused.
 bool TypeText(NameEntry& entry, const std::string& utf8);
+// SDL hands one commit of the input method over in pieces: text events of at most 31 bytes of
+// UTF-8 each, cut between characters, queued one after the other. The pieces are joined again so
+// that the commit is judged as the player made it, taken whole or refused whole with the message.
+constexpr size_t TEXT_PIECE_BYTES = 31;
+struct TextPieces {
+    std::string text;      // the commit gathered so far (UTF-8)
+    size_t lastPiece = 0;  // the bytes of its latest piece
+};
+// A text event's text. A piece continues the gathered commit only when the piece before it was
+// full, that is when SDL had to cut there; otherwise the gathered commit is typed first. The
+// input method's composition ends with its commit.
+void GatherTextPiece(NameEntry& entry, TextPieces& pieces, const std::string& piece);
+// Another event, or the end of the events queued together: the gathered commit is typed into the
+// field, if the field has the focus.
+void EndTextPieces(NameEntry& entry, TextPieces& pieces);
 // Backspace: the last whole character goes, one byte or two.
 void EraseCharacter(NameEntry& entry);
 // The input method's text being composed, shown after the name until it is committed.
@@ -68,7 +85,8 @@ enum class EntryCommand { NONE, START, HELP, EXIT };
 // its keys are its own: they do nothing here.
 EntryCommand HandleInput(NameEntry& entry, EntryInput input);
 // A click on the field or a button: the focus goes there and a button does its work. A click
-// away from the field drops an uncommitted composition.
+// away from the field commits what the input method composes, as a desktop text field does when
+// it loses the focus; when that commit is refused, Start and Help wait and the message says why.
 EntryCommand Click(NameEntry& entry, EntryFocus target);
 // A controller's button as an input of the screen; false for one the screen does not use.
 bool PadEntryInput(PadButton button, EntryInput& input);
@@ -76,11 +94,14 @@ bool PadEntryInput(PadButton button, EntryInput& input);
 // Start: stores the name through `store` (StorePlayerName, which writes "krm.ini"). True when
 // the game may start; false, with the message set, when the file could not be written.
 bool StartFromEntry(NameEntry& entry, bool (*store)(const char* name));
-// Help: what became of handing the manual to the desktop.
-void NoteManualResult(NameEntry& entry, bool manualFound, bool opened);
+// Help: what became of handing the manual (its file, UTF-8) to the desktop.
+void NoteManualResult(NameEntry& entry, bool manualFound, bool opened, const std::string& path);
 
 // The message's lines, code page 932, each short enough for the plate; empty for none.
 std::vector<std::string> MessageLines(EntryMessage message);
+// The screen's message: its lines and, for the manual's failures, the manual's path under them,
+// cut into lines of the plate's width (its start given up for "…" if it is too long).
+std::vector<std::string> EntryMessageLines(const NameEntry& entry);
 // The composition as the screen's text path shows it: code page 932, a character that code page
 // lacks as '?'.
 std::string CompositionForScreen(const std::string& utf8);

@@ -1,5 +1,7 @@
 #include "name_entry_layout.h"
 
+#include "cp932_bytes.h"
+
 namespace {
 
 bool Inside(const EntryBox& box, int32_t x, int32_t y) {
@@ -31,4 +33,24 @@ bool EntryPartAt(int32_t x, int32_t y, EntryFocus& part) {
         }
     }
     return false;
+}
+
+std::string ShownComposition(const NameEntry& entry) {
+    const std::string composing = CompositionForScreen(entry.composition);
+    const size_t room = static_cast<size_t>(ENTRY_FIELD_TEXT_BYTES) - entry.name.size();
+    size_t end = 0;
+    while (end < composing.size()) {
+        const auto length = static_cast<size_t>(CharacterBytesAt(composing.c_str() + end));
+        if (end + length > room) {
+            break;
+        }
+        end += length;
+    }
+    return composing.substr(0, end);
+}
+
+EntryBox EntryCaretBox(const NameEntry& entry) {
+    const auto bytes = static_cast<int32_t>(entry.name.size() + ShownComposition(entry).size());
+    const int32_t x = ENTRY_FIELD_TEXT_X + bytes * 8 + 1;
+    return {x, ENTRY_FIELD_TEXT_Y, 2, ENTRY_FIELD.y + ENTRY_FIELD.height - ENTRY_FIELD_TEXT_Y};
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "name_entry.h"
 
@@ -45,3 +46,11 @@ constexpr int32_t ENTRY_CREDIT_RIGHT = 624;
 bool EntryPartAt(int32_t x, int32_t y, EntryFocus& part);
 // The box of the field or a button.
 EntryBox EntryPartBox(EntryFocus part);
+
+// The input method's text as the field shows it after the name: code page 932, whole characters,
+// cut to the room the field has left.
+std::string ShownComposition(const NameEntry& entry);
+// The caret, after the name and the text being composed; its box reaches down to the field's
+// lower edge. The input method is given it, so that its candidate window opens under the caret
+// and follows it, clear of the name.
+EntryBox EntryCaretBox(const NameEntry& entry);

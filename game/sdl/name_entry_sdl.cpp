@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,20 +70,16 @@ void DrawField(const NameEntry& entry) {
     FillScreenRect(ENTRY_FIELD.x, ENTRY_FIELD.y, ENTRY_FIELD.width, ENTRY_FIELD.height, INK_WHITE);
     Frame(ENTRY_FIELD, 2, NAVY);
     DrawText(ENTRY_FIELD_TEXT_X, ENTRY_FIELD_TEXT_Y, entry.name.c_str(), INK_BLACK, INK_WHITE);
-    int32_t end = ENTRY_FIELD_TEXT_X + TextWidth(entry.name);
     // The input method's text, in place and underlined, cut to what the field holds.
-    std::string composing = CompositionForScreen(entry.composition);
-    const size_t room = static_cast<size_t>(ENTRY_FIELD_TEXT_BYTES) - entry.name.size();
-    if (composing.size() > room) {
-        composing.resize(room);
-    }
+    const int32_t end = ENTRY_FIELD_TEXT_X + TextWidth(entry.name);
+    const std::string composing = ShownComposition(entry);
     if (!composing.empty()) {
         DrawText(end, ENTRY_FIELD_TEXT_Y, composing.c_str(), COMPOSING_INK, INK_WHITE);
         FillScreenRect(end, ENTRY_FIELD_TEXT_Y + 16, TextWidth(composing), 2, COMPOSING_INK);
-        end += TextWidth(composing);
     }
     if (focused) {
-        FillScreenRect(end + 1, ENTRY_FIELD_TEXT_Y, 2, 16, INK_BLACK);
+        const EntryBox caret = EntryCaretBox(entry);
+        FillScreenRect(caret.x, caret.y, caret.width, 16, INK_BLACK);
     }
 }
 
@@ -99,7 +96,7 @@ void DrawEntry(const NameEntry& entry, const EntryTexts& texts) {
     DrawButton(EntryFocus::EXIT, texts.exit, entry.focus == EntryFocus::EXIT);
     DrawText(ENTRY_HINT_X, ENTRY_HINT_Y, texts.keys.c_str(), PALE_BLUE, PLATE_BLUE);
     int32_t y = ENTRY_MESSAGE_Y;
-    for (const std::string& line : MessageLines(entry.message)) {
+    for (const std::string& line : EntryMessageLines(entry)) {
         DrawText(ENTRY_MESSAGE_X, y, line.c_str(), YELLOW, PLATE_BLUE);
         y += 16;
     }
@@ -109,36 +106,92 @@ void DrawEntry(const NameEntry& entry, const EntryTexts& texts) {
     Flip(window);
 }
 
-// Text input only while the field has the focus, so that the input method opens there and its
-// window stands by the field.
-void FollowFocus(const NameEntry& entry) {
+// Text input only while the field has the focus, so that the input method opens there, its
+// window under the caret (told again whenever the caret has moved).
+void FollowFocus(const NameEntry& entry, SDL_Rect& told) {
     if (entry.focus != EntryFocus::FIELD) {
         if (SDL_IsTextInputActive() == SDL_TRUE) {
             SDL_StopTextInput();
         }
+        told = SDL_Rect{};
         return;
     }
+    const EntryBox caret = EntryCaretBox(entry);
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
-    SDL_RenderLogicalToWindow(shell.renderer, static_cast<float>(ENTRY_FIELD.x),
-                              static_cast<float>(ENTRY_FIELD.y), &left, &top);
-    SDL_RenderLogicalToWindow(shell.renderer, static_cast<float>(ENTRY_FIELD.x + ENTRY_FIELD.width),
-                              static_cast<float>(ENTRY_FIELD.y + ENTRY_FIELD.height), &right,
-                              &bottom);
+    SDL_RenderLogicalToWindow(shell.renderer, static_cast<float>(caret.x),
+                              static_cast<float>(caret.y), &left, &top);
+    SDL_RenderLogicalToWindow(shell.renderer, static_cast<float>(caret.x + caret.width),
+                              static_cast<float>(caret.y + caret.height), &right, &bottom);
     SDL_Rect near = {left, top, right - left, bottom - top};
-    SDL_SetTextInputRect(&near);
     if (SDL_IsTextInputActive() == SDL_FALSE) {
         SDL_StartTextInput();
+        told = SDL_Rect{};
+    }
+    if (near.x != told.x || near.y != told.y || near.w != told.w || near.h != told.h) {
+        SDL_SetTextInputRect(&near);
+        told = near;
     }
 }
 
-void OpenManual(NameEntry& entry) {
+// The desktop's opener, started by Help: watched while the screen goes on, so that the player is
+// told when it fails. xdg-open hands the file to the browser and ends; one that has not ended
+// after a while is taken to have the browser in hand.
+struct ManualOpener {
+    pid_t pid = -1;
+    Uint32 startedAt = 0;
+    bool watched = false;  // the screen waits on it for no longer than WATCH_MS
+};
+constexpr Uint32 WATCH_MS = 10000;
+constexpr int LOOK_EVERY_MS = 50;
+
+void OpenManual(NameEntry& entry, ManualOpener& opener) {
     const std::string path = shell.assetDir + MANUAL_FILE;
-    const bool found = access(path.c_str(), R_OK) == 0;
-    const bool opened = found && SDL_OpenURL(FileUrl(path).c_str()) == 0;
-    NoteManualResult(entry, found, opened);
+    if (access(path.c_str(), R_OK) != 0) {
+        NoteManualResult(entry, false, false, path);
+        return;
+    }
+    if (opener.pid > 0 && CheckOpener(opener.pid) == OpenerState::RUNNING) {
+        // One opener at a time; the one before is still at work.
+        NoteManualResult(entry, true, true, path);
+        return;
+    }
+    opener = ManualOpener();
+    const bool started = StartOpener("xdg-open", FileUrl(path), opener.pid);
+    if (started) {
+        opener.startedAt = SDL_GetTicks();
+        opener.watched = true;
+    } else {
+        opener.pid = -1;
+    }
+    NoteManualResult(entry, true, started, path);
+    if (!started) {
+        std::fprintf(stderr, "kerimo2: the manual could not be opened (no xdg-open): %s\n",
+                     path.c_str());
+    }
+}
+
+// Whether the opener has ended, and how; a failure is told on the screen.
+void FollowOpener(NameEntry& entry, ManualOpener& opener) {
+    if (opener.pid <= 0) {
+        return;
+    }
+    const OpenerState state = CheckOpener(opener.pid);
+    if (state == OpenerState::RUNNING) {
+        if (opener.watched && SDL_GetTicks() - opener.startedAt >= WATCH_MS) {
+            opener.watched = false;
+        }
+        return;
+    }
+    if (state == OpenerState::FAILED) {
+        const std::string path = shell.assetDir + MANUAL_FILE;
+        NoteManualResult(entry, true, false, path);
+        std::fprintf(stderr, "kerimo2: the manual could not be opened (xdg-open failed): %s\n",
+                     path.c_str());
+    }
+    opener = ManualOpener();
 }
 
 bool KeyInput(const SDL_Keysym& key, EntryInput& input) {
@@ -181,7 +234,7 @@ bool KeyInput(const SDL_Keysym& key, EntryInput& input) {
 
 enum class Outcome { STAY, START, LEAVE };
 
-Outcome Carry(NameEntry& entry, EntryCommand command) {
+Outcome Carry(NameEntry& entry, ManualOpener& opener, EntryCommand command) {
     switch (command) {
         case EntryCommand::NONE:
             break;
@@ -191,7 +244,7 @@ Outcome Carry(NameEntry& entry, EntryCommand command) {
             }
             break;
         case EntryCommand::HELP:
-            OpenManual(entry);
+            OpenManual(entry, opener);
             break;
         case EntryCommand::EXIT:
             return Outcome::LEAVE;
@@ -204,16 +257,26 @@ struct Mouse {
     EntryFocus part = EntryFocus::FIELD;  // where the left button went down
 };
 
-Outcome HandleEntryEvent(NameEntry& entry, Mouse& mouse, const SDL_Event& event) {
+// What the screen keeps between events.
+struct EntryState {
+    NameEntry entry;
+    Mouse mouse;
+    TextPieces pieces;
+    ManualOpener opener;
+};
+
+Outcome HandleEntryEvent(EntryState& state, const SDL_Event& event) {
+    NameEntry& entry = state.entry;
+    Mouse& mouse = state.mouse;
+    // The pieces of one commit come one after the other: any other event ends it.
+    if (event.type == SDL_TEXTINPUT) {
+        GatherTextPiece(entry, state.pieces, event.text.text);
+        return Outcome::STAY;
+    }
+    EndTextPieces(entry, state.pieces);
     switch (event.type) {
         case SDL_QUIT:
             return Outcome::LEAVE;
-        case SDL_TEXTINPUT:
-            SetComposition(entry, "");
-            if (entry.focus == EntryFocus::FIELD) {
-                TypeText(entry, event.text.text);
-            }
-            break;
         case SDL_TEXTEDITING:
             SetComposition(entry, event.edit.text);
             break;
@@ -231,7 +294,7 @@ Outcome HandleEntryEvent(NameEntry& entry, Mouse& mouse, const SDL_Event& event)
             }
             EntryInput input;
             if (KeyInput(event.key.keysym, input)) {
-                return Carry(entry, HandleInput(entry, input));
+                return Carry(entry, state.opener, HandleInput(entry, input));
             }
             break;
         }
@@ -250,7 +313,7 @@ Outcome HandleEntryEvent(NameEntry& entry, Mouse& mouse, const SDL_Event& event)
             if (event.button.button == SDL_BUTTON_LEFT && mouse.pressed &&
                 EntryPartAt(event.button.x, event.button.y, part) && part == mouse.part) {
                 mouse.pressed = false;
-                return Carry(entry, Click(entry, part));
+                return Carry(entry, state.opener, Click(entry, part));
             }
             mouse.pressed = false;
             break;
@@ -258,7 +321,7 @@ Outcome HandleEntryEvent(NameEntry& entry, Mouse& mouse, const SDL_Event& event)
         case SDL_CONTROLLERBUTTONDOWN: {
             EntryInput input;
             if (PadEntryInput(PadButtonOf(event.cbutton.button), input)) {
-                return Carry(entry, HandleInput(entry, input));
+                return Carry(entry, state.opener, HandleInput(entry, input));
             }
             break;
         }
@@ -277,28 +340,46 @@ Outcome HandleEntryEvent(NameEntry& entry, Mouse& mouse, const SDL_Event& event)
 bool RunNameEntry() {
     char stored[NAME_FIELD_SIZE] = {};
     LoadPlayerName(stored);
-    NameEntry entry = OpenNameEntry(stored);
+    EntryState state;
+    state.entry = OpenNameEntry(stored);
     const EntryTexts texts = NameEntryTexts();
     if (LoadBitmapResource(gameContext.mainWindow, BackgroundSurface(), "BNAME") == 0) {
         return false;
     }
     // Compositions longer than the plain event's 32 bytes arrive whole.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    Mouse mouse;
+    SDL_Rect told = {};
+    bool redraw = true;
     Outcome outcome = Outcome::STAY;
     while (outcome == Outcome::STAY && !shell.quitRequested) {
-        FollowFocus(entry);
-        if (WindowVisible()) {
-            DrawEntry(entry, texts);
+        if (redraw) {
+            FollowFocus(state.entry, told);
+            if (WindowVisible()) {
+                DrawEntry(state.entry, texts);
+            }
         }
+        redraw = true;
         SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) {
+        // SDL reads the input method's messages (D-Bus) only when it looks for events, not while
+        // it waits on the X server: a commit made in the input method's own window, a candidate
+        // clicked, would wait for the next key or move of the mouse.
+        if (state.opener.watched || SDL_IsTextInputActive() == SDL_TRUE) {
+            if (SDL_WaitEventTimeout(&event, LOOK_EVERY_MS) == 0) {
+                const EntryMessage before = state.entry.message;
+                FollowOpener(state.entry, state.opener);
+                redraw = state.entry.message != before;
+                continue;
+            }
+        } else if (SDL_WaitEvent(&event) == 0) {
             break;
         }
-        outcome = HandleEntryEvent(entry, mouse, event);
+        // Everything queued now is handled before the screen is drawn again.
+        outcome = HandleEntryEvent(state, event);
         while (outcome == Outcome::STAY && SDL_PollEvent(&event) != 0) {
-            outcome = HandleEntryEvent(entry, mouse, event);
+            outcome = HandleEntryEvent(state, event);
         }
+        EndTextPieces(state.entry, state.pieces);
+        FollowOpener(state.entry, state.opener);
     }
     SDL_StopTextInput();
     return outcome == Outcome::START;

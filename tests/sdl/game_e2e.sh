@@ -17,14 +17,16 @@
 #   7. a picture missing: the player is told once, the program ends
 #   8. the name entry (no --name): the name from krm.ini, a refused character told on the screen,
 #      a Japanese name, Help handing the manual to the browser, a click on Start writing krm.ini
-#      and opening the opening screen; a krm.ini that cannot be written, and Escape
+#      and opening the opening screen; a krm.ini that cannot be written, and Escape; Help without
+#      a browser telling where the manual is; an input method (a stand-in on D-Bus): a long
+#      commit refused whole, the caret's place given to it, a click on Start committing it
 #
 # The drive helpers (Xvfb, start, keys, screenshots, polls) are tests/sdl/sdl_session.sh's.
 #
 # Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
 # Needs the sdl preset built and the packages of tools/install-deps.sh sdl. Screenshots, logs and
-# files stay in <sdl build>/e2e/; the name entry with a Japanese name is also kept as
-# <sdl build>/name-entry-japanese.png. Prints "N passed, M failed" and exits non-zero on any
+# files stay in <sdl build>/e2e/ (name-entry-long-commit.png: the name entry after a long commit);
+# the name entry with a Japanese name is also kept as <sdl build>/name-entry-japanese.png. Prints "N passed, M failed" and exits non-zero on any
 # failure.
 set -uo pipefail
 
@@ -396,6 +398,131 @@ if start entry-unwritable --scale 1 --data-dir "$unwritable"; then
 else
     fail "the name entry's window appears" "no window with krm.ini unwritable"
 fi
+
+# Help when the desktop cannot open the manual: an xdg-open that finds no browser (it exits 3), and
+# none at all. The screen says where the manual is, on the message's lines under the buttons.
+mkdir -p "$out/failing-bin" "$out/empty-bin"
+cat >"$out/failing-bin/xdg-open" <<'END'
+#!/bin/sh
+echo "xdg-open: no method available for opening '$1'" >&2
+exit 3
+END
+chmod +x "$out/failing-bin/xdg-open"
+cat >"$out/kerimo2-without-opener" <<END
+#!/bin/sh
+PATH="$out/empty-bin" exec "$program" "\$@"
+END
+chmod +x "$out/kerimo2-without-opener"
+# The message's third line, where the path begins, is drawn.
+third_line_drawn() {
+    /usr/bin/python3 -c 'import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+yellow = sum(1 for x in range(120, 536) for y in range(368, 384)
+             if shot.getpixel((x, y)) == (255, 255, 0))
+print(f"{yellow} yellow pixels on the third line")
+sys.exit(yellow < 50)' "$1"
+}
+program_saved="$program"
+for opener in failing none; do
+    if [ "$opener" = failing ]; then
+        what="an xdg-open that finds no browser"
+        PATH="$out/failing-bin:$PATH" start "help-$opener" --scale 1 --data-dir "$data"
+    else
+        what="no xdg-open"
+        program="$out/kerimo2-without-opener" start "help-$opener" --scale 1 --data-dir "$data"
+    fi || {
+        fail "the name entry's window appears" "for Help with $what"
+        continue
+    }
+    poll 5 "59-entry-$opener" entry "59-entry-$opener" none >/dev/null
+    key F1
+    check "Help with $what: a message on the screen" \
+        poll 3 "60-help-$opener" entry "60-help-$opener" message
+    check "and where the manual is, on the message's lines" third_line_drawn "$(png "60-help-$opener")"
+    check "and on the terminal" grep -F "$assets/ケリモⅡ.html" "$out/help-$opener.log"
+    key Escape
+    ends "ESC after Help ends the program" "help-$opener"
+done
+program="$program_saved"
+
+# An input method: a stand-in for fcitx 5 (tests/sdl/stand_in_input_method.py) on a private
+# session bus, which SDL speaks to when SDL_IM_MODULE is fcitx. Its commits reach the program
+# through SDL's own code, cut into text events of at most 31 bytes, as a real input method's do.
+ime_data="$out/ime-data"
+mkdir -p "$ime_data"
+: >"$out/bus.address"
+dbus-daemon --session --nofork --print-address=3 3>"$out/bus.address" >"$out/dbus.log" 2>&1 &
+bus_pid=$!
+ime_pid=""
+# The harness's end waits for everything started: these end first.
+trap 'kill $ime_pid $bus_pid 2>/dev/null; sdl_finish' EXIT
+for _ in $(seq 50); do
+    [ -s "$out/bus.address" ] && break
+    sleep 0.1
+done
+DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$out/bus.address")"
+export DBUS_SESSION_BUS_ADDRESS
+/usr/bin/python3 "$here/stand_in_input_method.py" "$out/ime.log" >"$out/ime.out" 2>&1 &
+ime_pid=$!
+for _ in $(seq 50); do
+    grep -q '^ready$' "$out/ime.log" 2>/dev/null && break
+    sleep 0.1
+done
+ime() {
+    dbus-send --session --print-reply --dest=org.freedesktop.portal.Fcitx \
+        /org/freedesktop/portal/inputcontext/1 "org.kerimo2.test.StandInInputMethod.$1" \
+        "string:$2" >/dev/null
+}
+# The last rectangle the input method was given is the caret's after BYTES bytes of the field, on
+# the screen (name_entry_layout.h: the text from x 128, the caret 2 wide a pixel after it, from
+# y 238 down to the field's lower edge at 260).
+caret_given() {
+    local x y wanted last=""
+    read -r x y < <(xdotool getwindowgeometry "$WINDOW" |
+        sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    wanted="SetCursorRect $((x + 129 + 8 * $1)) $((y + 238)) 2 22"
+    for _ in $(seq 20); do
+        last="$(grep SetCursorRect "$out/ime.log" | tail -n 1)"
+        [ "$last" = "$wanted" ] && break
+        sleep 0.1
+    done
+    echo "$last (the caret's: $wanted)"
+    [ "$last" = "$wanted" ]
+}
+if SDL_IM_MODULE=fcitx start entry-ime --scale 1 --data-dir "$ime_data"; then
+    poll 5 62-entry-ime entry 62-entry-ime none 0 >/dev/null
+    check "SDL takes the stand-in input method" grep CreateInputContext "$out/ime.log"
+    # The reading tanakatarouyamadahanako converted: 36 bytes of UTF-8, two text events.
+    ime Commit たなかたろうやまだはなこ
+    check "a long commit is refused whole with a message, no tail of it left in the field" \
+        poll 2 name-entry-long-commit entry name-entry-long-commit message 0
+    ime Commit たなかたろうやまだ
+    sleep 0.3
+    shot 63-commit-18-bytes
+    check "a commit of 18 bytes is refused whole with a message" \
+        entry 63-commit-18-bytes message 0
+    ime Commit たなか
+    check "a commit that fits goes in, the message gone" poll 2 64-commit entry 64-commit none 6
+    ime Compose たろう
+    check "the input method is given the caret's place, after the composition" caret_given 12
+    shot 65-composing
+    # The mouse on 起動, the composition not committed.
+    xdotool mousemove --window "$WINDOW" 180 308 click 1
+    check "a click on 起動 while composing: the opening screen" \
+        poll 3 66-opening screen opening "$(png 66-opening)" "$assets" 1
+    check "krm.ini holds the name with the composition committed" \
+        krm_ini_is "$ime_data/krm.ini" "たなかたろう"
+    key Escape
+    ends "ESC on the opening ends the program" entry-ime
+else
+    fail "the name entry's window appears" "with the stand-in input method"
+fi
+kill "$ime_pid" "$bus_pid" 2>/dev/null
+wait "$ime_pid" "$bus_pid" 2>/dev/null
+ime_pid=""
+bus_pid=""
+unset DBUS_SESSION_BUS_ADDRESS
 
 echo "screenshots, logs and files: $out"
 echo "$passed passed, $failed failed"

@@ -5,13 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cp932_bytes.h"
 #include "file_url.h"
 #include "files/player_name.h"
 #include "name_entry.h"
@@ -99,6 +102,108 @@ TEST(NameEntry, TypingKeepsTheLaunchersRule) {
                 << c.what << ": after " << step.typed;
         }
     }
+}
+
+// The text events SDL 2.26 makes of one commit (SDL_SendKeyboardText): as many whole UTF-8
+// characters as fit in SDL_TEXTINPUTEVENT_TEXT_SIZE - 1 = 31 bytes, piece after piece.
+std::vector<std::string> SdlTextPieces(const std::string& utf8) {
+    std::vector<std::string> pieces;
+    size_t at = 0;
+    while (at < utf8.size()) {
+        size_t end = at;
+        while (end < utf8.size()) {
+            const auto lead = static_cast<unsigned char>(utf8[end]);
+            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            if (end + length - at > TEXT_PIECE_BYTES) {
+                break;
+            }
+            end += length;
+        }
+        pieces.push_back(utf8.substr(at, end - at));
+        at = end;
+    }
+    return pieces;
+}
+
+TEST(NameEntry, TheSdlPiecesOfACommit) {
+    // Ten kana (30 bytes) and the rest: the reading typed as tanakatarouyamadahanako.
+    const std::vector<std::string> pieces = {"たなかたろうやまだは", "なこ"};
+    EXPECT_EQ(SdlTextPieces("たなかたろうやまだはなこ"), pieces);
+    EXPECT_EQ(SdlTextPieces(std::string(40, 'a')),
+              (std::vector<std::string>{std::string(31, 'a'), std::string(9, 'a')}));
+    EXPECT_EQ(SdlTextPieces("ab"), std::vector<std::string>{"ab"});
+}
+
+// One batch of text events, as the screen takes them from SDL's queue: every commit's pieces in
+// turn, then the end of the batch.
+void TypeBatch(NameEntry& entry, const std::vector<std::string>& commits) {
+    TextPieces gathered;
+    for (const std::string& commit : commits) {
+        for (const std::string& piece : SdlTextPieces(commit)) {
+            GatherTextPiece(entry, gathered, piece);
+        }
+    }
+    EndTextPieces(entry, gathered);
+}
+
+TEST(NameEntry, ACommitInPiecesIsJudgedWhole) {
+    struct Case {
+        const char* what;
+        const char* before;                // the name (UTF-8)
+        std::vector<std::string> commits;  // the commits of one batch (UTF-8)
+        const char* after;
+        EntryMessage message;
+    };
+    const Case cases[] = {
+        {"a long reading converted to kana: refused whole, never its tail",
+         "",
+         {"たなかたろうやまだはなこ"},
+         "",
+         EntryMessage::TOO_LONG},
+        {"a long commit after a name: refused whole",
+         "Ab",
+         {"たなかたろうやまだはなこ"},
+         "Ab",
+         EntryMessage::TOO_LONG},
+        {"one piece of 18 bytes in code page 932: refused whole",
+         "",
+         {"たなかたろうやまだ"},
+         "",
+         EntryMessage::TOO_LONG},
+        {"sixteen half-width katakana, 48 bytes of UTF-8 in two pieces: taken whole",
+         "",
+         {"ｹﾘﾓﾀﾛｳﾔﾏﾀﾞﾊﾅｺｻﾝｼ"},
+         "ｹﾘﾓﾀﾛｳﾔﾏﾀﾞﾊﾅｺｻﾝｼ",
+         EntryMessage::NONE},
+        {"a character code page 932 lacks in the last piece: refused whole",
+         "",
+         {"ｹﾘﾓﾀﾛｳﾔﾏﾀﾞﾊ\xF0\x9F\x8E\x88"},
+         "",
+         EntryMessage::NOT_IN_CODE_PAGE},
+        {"a refusal is not cleared by a later piece of the same commit",
+         "ケリモ",
+         {std::string(31, 'x') + "y"},
+         "ケリモ",
+         EntryMessage::TOO_LONG},
+        {"commits of one batch are judged each on its own",
+         "ケリモ太郎山川",
+         {"ab", "cd"},
+         "ケリモ太郎山川ab",
+         EntryMessage::TOO_LONG},
+    };
+    for (const Case& c : cases) {
+        NameEntry entry = OpenNameEntry(Cp932(c.before).c_str());
+        SetComposition(entry, "たなか");
+        TypeBatch(entry, c.commits);
+        EXPECT_EQ(entry.name, Cp932(c.after)) << c.what;
+        EXPECT_STREQ(MessageName(entry.message), MessageName(c.message)) << c.what;
+        EXPECT_TRUE(entry.composition.empty()) << c.what << ": the commit ends the composition";
+    }
+    // Text while a button has the focus does not reach the name.
+    NameEntry entry = OpenNameEntry("Ab");
+    entry.focus = EntryFocus::HELP;
+    TypeBatch(entry, {"cd"});
+    EXPECT_EQ(entry.name, "Ab");
 }
 
 TEST(NameEntry, BackspaceRemovesOneWholeCharacter) {
@@ -236,7 +341,40 @@ TEST(NameEntry, KeysBelongToTheInputMethodWhileItComposes) {
     EXPECT_TRUE(entry.composition.empty());
     EXPECT_EQ(HandleInput(entry, EntryInput::TAB), EntryCommand::NONE);
     EXPECT_EQ(entry.focus, EntryFocus::EXIT);
-    EXPECT_EQ(entry.name, "Ab");
+}
+
+// The field loses the focus to a click as a desktop text field does: the composition shown is
+// committed first, and the button works with it.
+TEST(NameEntry, AClickAwayCommitsTheComposition) {
+    using F = EntryFocus;
+    using C = EntryCommand;
+    struct Case {
+        const char* name;         // before (UTF-8)
+        const char* composition;  // what the input method shows (UTF-8)
+        F target;
+        C command;
+        const char* after;
+        EntryMessage message;
+    };
+    const Case cases[] = {
+        {"Ab", "田中", F::START, C::START, "Ab田中", EntryMessage::NONE},
+        {"", "たなか", F::HELP, C::HELP, "たなか", EntryMessage::NONE},
+        {"Ab", "たろ", F::EXIT, C::EXIT, "Abたろ", EntryMessage::NONE},
+        {"Ab", "", F::START, C::START, "Ab", EntryMessage::NONE},
+        // Refused: Start waits, so the game does not start under a name the player did not see.
+        {"ケリモ太郎", "やまだはなこ", F::START, C::NONE, "ケリモ太郎", EntryMessage::TOO_LONG},
+        {"Ab", "\xF0\x9F\x8E\x88", F::HELP, C::NONE, "Ab", EntryMessage::NOT_IN_CODE_PAGE},
+        {"ケリモ太郎", "やまだはなこ", F::EXIT, C::EXIT, "ケリモ太郎", EntryMessage::TOO_LONG},
+    };
+    for (const Case& c : cases) {
+        NameEntry entry = OpenNameEntry(Cp932(c.name).c_str());
+        SetComposition(entry, c.composition);
+        EXPECT_EQ(Click(entry, c.target), c.command) << c.composition;
+        EXPECT_EQ(entry.name, Cp932(c.after)) << c.composition;
+        EXPECT_STREQ(MessageName(entry.message), MessageName(c.message)) << c.composition;
+        EXPECT_TRUE(entry.composition.empty()) << c.composition;
+        EXPECT_EQ(entry.focus, c.target) << c.composition;
+    }
 }
 
 TEST(NameEntry, ACompositionShowsWhatCodePage932Cannot) {
@@ -336,21 +474,78 @@ TEST_F(InScratchFolder, StartThatCannotWriteSaysSoAndDoesNotStart) {
     EXPECT_EQ(entry.name, "Tester") << "the name stays for another try";
 }
 
-TEST(NameEntry, ManualResults) {
+TEST(NameEntry, ManualResultsTellWhereTheManualIs) {
+    const std::string path = "/usr/share/games/kerimo2/ケリモⅡ.html";
     struct Case {
         bool found;
         bool opened;
         EntryMessage message;
+        bool pathShown;
     };
     const Case cases[] = {
-        {false, false, EntryMessage::MANUAL_MISSING},
-        {true, false, EntryMessage::MANUAL_NOT_OPENED},
-        {true, true, EntryMessage::MANUAL_OPENING},
+        {false, false, EntryMessage::MANUAL_MISSING, true},
+        {true, false, EntryMessage::MANUAL_NOT_OPENED, true},
+        {true, true, EntryMessage::MANUAL_OPENING, false},
     };
     for (const Case& c : cases) {
         NameEntry entry = OpenNameEntry("");
-        NoteManualResult(entry, c.found, c.opened);
+        NoteManualResult(entry, c.found, c.opened, path);
         EXPECT_EQ(entry.message, c.message);
+        const std::vector<std::string> lines = EntryMessageLines(entry);
+        std::string shown;
+        for (const std::string& line : lines) {
+            shown += line;
+        }
+        EXPECT_EQ(shown.find(Cp932(path.c_str())) != std::string::npos, c.pathShown)
+            << MessageName(c.message);
+        EXPECT_LE(lines.size(), static_cast<size_t>(ENTRY_MESSAGE_LINES));
+    }
+}
+
+TEST(NameEntry, AManualPathOfAnyLengthFitsThePlate) {
+    struct Case {
+        std::string path;
+        std::string ends;  // what the last line ends with (code page 932)
+        bool whole;        // the path shown whole
+    };
+    const std::string deep = "/home/player/" + std::string(120, 'd') + "/kerimo2/ケリモⅡ.html";
+    const std::string japanese =
+        "/home/プレイヤー/ゲーム/いろいろなゲームのフォルダー/"
+        "パズルゲーム/ケリモⅡ/データ/マニュアル/ケリモⅡ.html";
+    const Case cases[] = {
+        {"/a/ケリモⅡ.html", Cp932("/a/ケリモⅡ.html"), true},
+        // 51 bytes of path and a double-byte character: it goes to the next line whole.
+        {"/" + std::string(50, 'x') + "/ケリモⅡ.html", Cp932("ケリモⅡ.html"), true},
+        {deep, Cp932("/kerimo2/ケリモⅡ.html"), false},
+        {japanese, Cp932("/データ/マニュアル/ケリモⅡ.html"), false},
+        // A character code page 932 lacks shows as '?'.
+        {"/home/\xF0\x9F\x8E\x88/ケリモⅡ.html", "/home/?/" + Cp932("ケリモⅡ.html"), true},
+    };
+    for (const Case& c : cases) {
+        for (bool found : {false, true}) {
+            NameEntry entry = OpenNameEntry("");
+            NoteManualResult(entry, found, false, c.path);
+            const std::vector<std::string> lines = EntryMessageLines(entry);
+            const size_t told = MessageLines(entry.message).size();
+            ASSERT_GT(lines.size(), told) << c.path;
+            EXPECT_LE(lines.size(), static_cast<size_t>(ENTRY_MESSAGE_LINES)) << c.path;
+            std::string shown;
+            for (size_t i = told; i < lines.size(); ++i) {
+                EXPECT_LE(lines[i].size(), static_cast<size_t>(ENTRY_MESSAGE_BYTES)) << c.path;
+                // Every line holds whole characters.
+                for (size_t at = 0; at < lines[i].size();) {
+                    const int length = CharacterBytesAt(lines[i].c_str() + at);
+                    EXPECT_FALSE(length == 2 && at + 1 >= lines[i].size()) << c.path;
+                    at += static_cast<size_t>(length);
+                }
+                shown += lines[i];
+            }
+            EXPECT_EQ(shown.size() >= c.ends.size() &&
+                          shown.compare(shown.size() - c.ends.size(), c.ends.size(), c.ends) == 0,
+                      true)
+                << c.path;
+            EXPECT_EQ(shown.rfind(Cp932("…"), 0) == 0, !c.whole) << c.path;
+        }
     }
 }
 
@@ -423,6 +618,46 @@ TEST(NameEntryLayout, PartsAtTheirPlaces) {
     EXPECT_GE(ENTRY_FIELD_TEXT_BYTES, static_cast<int32_t>(NAME_TEXT_MAX) + 16);
 }
 
+// The input method's candidate window opens under the box the screen gives it: the caret's, after
+// the name and the composition, never the whole field (whose left edge stands over 起動).
+TEST(NameEntryLayout, TheCaretWhereTheTextGoesIn) {
+    struct Case {
+        const char* name;         // UTF-8
+        const char* composition;  // UTF-8
+        int32_t bytes;            // of the field's text before the caret
+    };
+    const Case cases[] = {
+        {"", "", 0},
+        {"Ab", "", 2},
+        {"Ab", "たろ", 6},
+        {"ケリモ太郎", "やまだはなこ", 22},
+        // The composition shown is cut to the field: the caret stays inside it.
+        {"ケリモ太郎山川名", "たなかたろうやまだはなこたなかたろうやまだはなこ",
+         ENTRY_FIELD_TEXT_BYTES},
+    };
+    for (const Case& c : cases) {
+        NameEntry entry = OpenNameEntry(Cp932(c.name).c_str());
+        SetComposition(entry, c.composition);
+        const EntryBox caret = EntryCaretBox(entry);
+        EXPECT_EQ(caret.x, ENTRY_FIELD_TEXT_X + 8 * c.bytes + 1) << c.name << c.composition;
+        EXPECT_LE(caret.width, 4);
+        EXPECT_GT(caret.width, 0);
+        // From the text's line down to the field's lower edge: the window opens below the field.
+        EXPECT_EQ(caret.y, ENTRY_FIELD_TEXT_Y);
+        EXPECT_EQ(caret.y + caret.height, ENTRY_FIELD.y + ENTRY_FIELD.height);
+        EXPECT_LE(caret.x + caret.width, ENTRY_FIELD.x + ENTRY_FIELD.width);
+    }
+}
+
+TEST(NameEntryLayout, TheCompositionShownIsCutBetweenCharacters) {
+    NameEntry entry = OpenNameEntry("A");
+    SetComposition(entry, "たなかたろうやまだはなこたなかたろうやまだはなこ");
+    const std::string shown = ShownComposition(entry);
+    // 47 bytes are left; the 24th kana would take the 47th and a 48th.
+    EXPECT_EQ(shown.size(), 46U);
+    EXPECT_EQ(shown, Cp932("たなかたろうやまだはなこたなかたろうやまだはな"));
+}
+
 TEST(FileUrl, EncodesWhatAUrlCannotCarry) {
     struct Case {
         const char* path;
@@ -436,6 +671,47 @@ TEST(FileUrl, EncodesWhatAUrlCannotCarry) {
     for (const Case& c : cases) {
         EXPECT_EQ(FileUrl(c.path), c.url);
     }
+}
+
+// The opener runs without a shell and is watched without waiting: its exit code tells whether the
+// desktop took the file.
+TEST(FileUrl, TheOpenersOutcome) {
+    struct Case {
+        const char* program;
+        const char* url;
+        bool started;
+        OpenerState state;
+    };
+    const Case cases[] = {
+        {"true", "file:///a.html", true, OpenerState::OPENED},
+        {"false", "file:///a.html", true, OpenerState::FAILED},  // xdg-open finding no browser
+        {"no-such-opener-kerimo2", "file:///a.html", false, OpenerState::FAILED},
+        // One argument, as given: a shell would have split it and run false.
+        {"test", "file:///a b;false", true, OpenerState::OPENED},
+        {"test", "", true, OpenerState::FAILED},
+    };
+    for (const Case& c : cases) {
+        pid_t pid = -1;
+        ASSERT_EQ(StartOpener(c.program, c.url, pid), c.started) << c.program;
+        if (!c.started) {
+            continue;
+        }
+        OpenerState state = OpenerState::RUNNING;
+        for (int i = 0; i < 500 && state == OpenerState::RUNNING; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            state = CheckOpener(pid);
+        }
+        EXPECT_EQ(state, c.state) << c.program << " " << c.url;
+    }
+    pid_t pid = -1;
+    ASSERT_TRUE(StartOpener("sleep", "0.5", pid));
+    EXPECT_EQ(CheckOpener(pid), OpenerState::RUNNING) << "no waiting for it";
+    OpenerState state = OpenerState::RUNNING;
+    for (int i = 0; i < 500 && state == OpenerState::RUNNING; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        state = CheckOpener(pid);
+    }
+    EXPECT_EQ(state, OpenerState::OPENED);
 }
 
 }  // namespace

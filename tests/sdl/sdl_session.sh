@@ -112,7 +112,14 @@ ends() {
         fi
         sleep 0.1
     done
-    [ "$status" = timeout ] && kill "$game_pid" 2>/dev/null
+    if [ "$status" = timeout ]; then
+        # For good, with what it started: a program held in a message box outlives SIGTERM, SDL
+        # shows the box from a child process, and a window of theirs (titled as the game's, and
+        # holding the keyboard) would be taken for the next program's.
+        pkill -KILL -P "$game_pid" 2>/dev/null
+        kill -KILL "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
     game_pid=""
     if [ "$status" = 0 ]; then
         pass "$1" "exit code 0"
