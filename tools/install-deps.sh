@@ -21,11 +21,11 @@ packages_windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64
 # first Japanese match is another font than the one the game ships, and the game must look the
 # same all the same.
 packages_otherfonts=(fonts-vlgothic fonts-unifont)
-# The native program kerimo2: SDL2 with its font library, FluidSynth with a small General MIDI
-# set, the font of the texts; a virtual X server, xdotool, xmodmap and another program's window
-# (xmessage) for its end-to-end tests, with a session bus and Python's D-Bus binding for the
-# stand-in input method.
-packages_sdl=(pkg-config libsdl2-dev libsdl2-ttf-dev libfluidsynth-dev timgm6mb-soundfont
+# The native program kerimo2: SDL2 with its font library, Xlib, FluidSynth with a small General
+# MIDI set, the font of the texts; a virtual X server, xdotool, xmodmap, xprop and another
+# program's window (xmessage) for its end-to-end tests, with a session bus and Python's D-Bus
+# binding for the stand-in input method.
+packages_sdl=(pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev libfluidsynth-dev timgm6mb-soundfont
     fonts-ipafont-gothic xvfb xdotool imagemagick x11-utils x11-xserver-utils
     dbus-daemon dbus-bin python3-dbus python3-gi)
 # kerimo2's Debian package (cpack) and its checks: dpkg-shlibdeps for its dependencies, lintian,

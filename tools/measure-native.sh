@@ -57,7 +57,7 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 first_frame="$(awk -v s="$started" 'NR == 1 { printf "%.0f", $1 - s }' "$work/presents.log")"
-window="$(DISPLAY="$game_display" xdotool search --name '^Kerimo2$' | head -n 1)"
+window="$(DISPLAY="$game_display" xdotool search --name '^ケリモⅡ$' | head -n 1)"
 # SDL's audio thread (named SDLAudioP<n> for a playback device) synthesises the music and mixes
 # the clap; the rest of kerimo2's time is its main loop, drawing and events.
 audio_thread=""

@@ -59,6 +59,7 @@ run_suite "the whole journey under Wine, from the release archive" \
 run_suite "the native program (end-to-end)" tests/sdl/game_e2e.sh build/sdl build/windows
 run_suite "the native program's Debian package" tests/sdl/package_test.sh build/sdl
 run_suite "the native program's music loop" tests/sdl/music_loop_test.sh build/sdl
+run_suite "the native program's quits (50 with ESC, and SDL's late wakeup)" tests/sdl/quit_test.sh build/sdl
 
 run_suite "the previews of the pictures and sounds" \
     bash -c 'tools/preview-art.sh build/host && tools/preview-sound.sh build/host'

@@ -20,12 +20,17 @@
 #include "scenes/screen_texts.h"
 #include "shell_state.h"
 #include "text_layout.h"
+#include "window_fit.h"
+#include "x11_window.h"
 
 namespace {
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
 constexpr int TILE = 40;
+constexpr const char* WINDOW_TITLE = "ケリモⅡ";
+// The game's icon for the window (assets/art/app_icons.py), 32-bit with alpha: SDL reads BMP.
+constexpr const char* WINDOW_ICON_FILE = "kerimo2-icon.bmp";
 // The font's em in pixels, and where its glyph row stands against the text box: this fills the
 // 8 x 16 grid the way the Windows build's texts do.
 constexpr int FONT_EM = 15;
@@ -52,7 +57,12 @@ FrameArea changedAreas[MOST_CHANGED_AREAS];
 int changedAreaCount = 0;
 // SDL's software renderer draws straight into the window's picture, which keeps what it was
 // given; at a whole-number scale only the changed parts of a frame are copied into it again.
+bool softwareRenderer = false;
 bool copyChangesOnly = false;
+bool fillAsked = false;  // --fill
+// Where the window stands when not in full screen, for a desktop without a window manager, where
+// the game carries out full screen itself.
+SDL_Rect windowedPlace = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 bool wholeWindowDue = true;  // the first frame, and after the window was resized or uncovered
 
 // Each 5-6-5 value as the screen shows it in 8-8-8: every channel widened by repeating its top
@@ -142,17 +152,70 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, 0);
 }
 
-// The largest whole factor at which the window fits the desktop's usable area.
-int LargestScale() {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return 1;
+// The window's place: the scale asked for, or the largest whole one that fits the desktop's usable
+// area (told once when the one asked for does not), centred on that area.
+SDL_Rect WindowPlace(int asked) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) {
+        const int scale = asked > 0 ? asked : 1;
+        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
+                SCREEN_HEIGHT * scale};
     }
-    // Room for the window's title bar and frame.
-    const int byWidth = (usable.w - 16) / SCREEN_WIDTH;
-    const int byHeight = (usable.h - 48) / SCREEN_HEIGHT;
-    const int scale = byWidth < byHeight ? byWidth : byHeight;
-    return scale < 1 ? 1 : scale;
+    ScreenArea usable;
+    usable.x = bounds.x;
+    usable.y = bounds.y;
+    usable.width = bounds.w;
+    usable.height = bounds.h;
+    const int scale = FittingScale(asked, SCREEN_WIDTH, SCREEN_HEIGHT, usable);
+    if (asked > scale) {
+        std::fprintf(stderr,
+                     "kerimo2: --scale %d makes a window of %dx%d, larger than the screen's %dx%d "
+                     "free for windows; --scale %d instead\n",
+                     asked, SCREEN_WIDTH * asked, SCREEN_HEIGHT * asked, usable.width,
+                     usable.height, scale);
+    }
+    const ScreenArea window = CentredWindow(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, usable);
+    return {window.x, window.y, window.width, window.height};
+}
+
+// The game's icon on the window, for the desktop's task bar and switcher.
+void SetWindowIcon() {
+    const std::string path = shell.assetDir + WINDOW_ICON_FILE;
+    SDL_Surface* icon = SDL_LoadBMP(path.c_str());
+    if (icon == nullptr) {
+        std::fprintf(stderr, "kerimo2: the window goes without its icon: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(shell.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// The picture fills the window it really has: by whole factors while it fits at least once (and
+// --fill is not asked), else scaled down or to fill. The whole window is painted again.
+void FitPictureToWindow() {
+    int width = 0;
+    int height = 0;
+    if (shell.renderer == nullptr ||
+        SDL_GetRendererOutputSize(shell.renderer, &width, &height) != 0) {
+        return;
+    }
+    const bool whole = WholeFactorShown(width, height, SCREEN_WIDTH, SCREEN_HEIGHT, fillAsked);
+    SDL_RenderSetIntegerScale(shell.renderer, whole ? SDL_TRUE : SDL_FALSE);
+    copyChangesOnly = softwareRenderer && whole;
+    wholeWindowDue = true;
+}
+
+// Without a window manager nobody carries out SDL's request for full screen or back: the window
+// would keep its size while SDL drew for another. The game moves and sizes it itself.
+void PlaceWithoutWindowManager(bool fullscreen) {
+    if (WindowManagerRunning(shell.window)) {
+        return;
+    }
+    SDL_Rect area = windowedPlace;
+    if (fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(shell.window), &area) != 0) {
+        return;
+    }
+    PlaceWindow(shell.window, area);
 }
 
 TTF_Font* OpenTextFont() {
@@ -257,16 +320,23 @@ void Present() {
 }  // namespace
 
 bool InitDisplay(const DisplaySettings& settings) {
-    const int scale = settings.scale > 0 ? settings.scale : LargestScale();
+    windowedPlace = WindowPlace(settings.scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    shell.window = SDL_CreateWindow("Kerimo2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
+    shell.window = SDL_CreateWindow(WINDOW_TITLE, windowedPlace.x, windowedPlace.y, windowedPlace.w,
+                                    windowedPlace.h, flags);
     if (shell.window == nullptr) {
         std::fprintf(stderr, "kerimo2: no window: %s\n", SDL_GetError());
         return AbortDisplay(nullptr) != 0;
+    }
+    NoteGameWindow(shell.window);
+    NameWindow(shell.window, WINDOW_TITLE);
+    SDL_SetWindowMinimumSize(shell.window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SetWindowIcon();
+    if (settings.fullscreen) {
+        PlaceWithoutWindowManager(true);
     }
     shell.renderer = CreateRenderer(shell.window);
     if (shell.renderer == nullptr) {
@@ -275,16 +345,16 @@ bool InitDisplay(const DisplaySettings& settings) {
     }
     // The picture keeps its shape: by whole factors, centred on black, unless asked to fill.
     SDL_RenderSetLogicalSize(shell.renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
-    SDL_RenderSetIntegerScale(shell.renderer, settings.fill ? SDL_FALSE : SDL_TRUE);
     frameTexture = SDL_CreateTexture(shell.renderer, SDL_PIXELFORMAT_XRGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
     FillWideningTable();
     backBuffer = NewScreenSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
     shownFrame.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     SDL_RendererInfo info;
-    copyChangesOnly = !settings.fill && SDL_GetRendererInfo(shell.renderer, &info) == 0 &&
-                      (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    wholeWindowDue = true;
+    softwareRenderer = SDL_GetRendererInfo(shell.renderer, &info) == 0 &&
+                       (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    fillAsked = settings.fill;
+    FitPictureToWindow();
     backgroundSurface = NewScreenSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
     spriteSurface = NewScreenSurface(160, 400);
     if (frameTexture == nullptr || backBuffer == nullptr ||
@@ -332,6 +402,7 @@ void ReleaseDisplay() {
 }
 
 void RepaintWholeWindow() {
+    FitPictureToWindow();
     wholeWindowDue = true;
 }
 
@@ -340,7 +411,13 @@ void ToggleFullscreen() {
         return;
     }
     const bool full = (SDL_GetWindowFlags(shell.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) {
+        SDL_GetWindowPosition(shell.window, &windowedPlace.x, &windowedPlace.y);
+        SDL_GetWindowSize(shell.window, &windowedPlace.w, &windowedPlace.h);
+    }
     SDL_SetWindowFullscreen(shell.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    PlaceWithoutWindowManager(!full);
+    FitPictureToWindow();
     NoteFrameEvent(shell.frames, FrameEvent::PaintRequest);
 }
 

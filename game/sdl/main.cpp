@@ -2,6 +2,7 @@
 // behind the same platform calls; this file is the entry point, the platform's timer and close
 // request, and the main loop.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "scenes/ranking_scene.h"
 #include "scenes/scene.h"
 #include "shell_state.h"
+#include "x11_window.h"
 
 #ifndef KERIMO2_VERSION
 #define KERIMO2_VERSION "unknown"
@@ -139,6 +141,10 @@ int64_t Earliest(int64_t a, int64_t b) {
 
 void RunLoop() {
     SetRefreshRate(shell.frames.pacer, DisplayRefreshRate());
+    // Loading a screen's pictures, and the sound font after the first frame, leaves freed memory
+    // in the heap that the C library keeps; it goes back to the system once each new screen is
+    // up, so that the game holds only what it uses (some 3 MiB less).
+    const Scene* settledScene = nullptr;
     while (!shell.quitRequested) {
         const int64_t nowMs = ShellNowMs();
         int64_t wait = -1;
@@ -180,6 +186,10 @@ void RunLoop() {
             gameContext.currentScene->Render(gameContext.mainWindow);
         }
         OpenMusic();
+        if (gameContext.currentScene != settledScene) {
+            settledScene = gameContext.currentScene;
+            malloc_trim(0);
+        }
     }
 }
 
@@ -300,5 +310,7 @@ int main(int argc, char** argv) {
         case CommandLineResult::RUN:
             break;
     }
+    // Before SDL is started, so that it stays in place until SDL has closed its connections.
+    LetLateWakeupsPass();
     return StartGame(options);
 }

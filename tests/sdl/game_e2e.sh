@@ -20,6 +20,10 @@
 #      and opening the opening screen; a krm.ini that cannot be written, and Escape; Help without
 #      a browser telling where the manual is; an input method (a stand-in on D-Bus): a long
 #      commit refused whole, the caret's place given to it, a click on Start committing it
+#   9. the window without a window manager: a --scale larger than the screen, full screen (F11
+#      and --fullscreen) and back, a window made smaller than the picture
+#
+# The window's title and icon are checked in run 1; its quits in tests/sdl/quit_test.sh.
 #
 # The drive helpers (Xvfb, start, keys, screenshots, polls) are tests/sdl/sdl_session.sh's.
 #
@@ -66,6 +70,12 @@ cp "$data/tyuu.pod" "$out/tyuu-before.pod"
 if start game --scale 1 --data-dir "$data" --name Tester; then
     check "the window is 640x480 at --scale 1" \
         bash -c "xdotool getwindowgeometry '$WINDOW' | grep -q 'Geometry: 640x480'"
+    check "the window is titled ケリモⅡ, in WM_NAME and in _NET_WM_NAME" bash -c "
+        LANG=C.UTF-8 xprop -id '$WINDOW' WM_NAME _NET_WM_NAME | tee '$out/title.txt'
+        [ \"\$(grep -c '= \"ケリモⅡ\"\$' '$out/title.txt')\" = 2 ]"
+    xprop -id "$WINDOW" -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON >"$out/icon.txt"
+    check "the window shows the game's icon (_NET_WM_ICON), the one the package installs" \
+        native icon "$out/icon.txt" "$assets/hicolor/64x64/apps/kerimo2.png"
     check "opening screen with 中級 selected in red" \
         poll 10 01-opening screen opening "$(png 01-opening)" "$assets" 1
     sleep 1
@@ -133,7 +143,7 @@ if start game --scale 1 --data-dir "$data" --name Tester; then
     key Escape
     ends "ESC on the opening ends the program"
 else
-    fail "the game window appears" "no window titled Kerimo2 within 10 s"
+    fail "the game window appears" "no window titled $GAME_TITLE within 30 s"
 fi
 
 ########################################################################################
@@ -523,6 +533,64 @@ wait "$ime_pid" "$bus_pid" 2>/dev/null
 ime_pid=""
 bus_pid=""
 unset DBUS_SESSION_BUS_ADDRESS
+
+########################################################################################
+say "run 9: the window's place and size, without a window manager"
+# geometry_is X Y WIDTH HEIGHT: the window's place as the X server has it, within 3 s (a key's
+# effect takes a moment)
+geometry_is() {
+    local where
+    for _ in $(seq 30); do
+        where="$(xdotool getwindowgeometry "$WINDOW" | tr '\n' ' ')"
+        [[ "$where" == *"Position: $1,$2 "*"Geometry: $3x$4 "* ]] && break
+        sleep 0.1
+    done
+    echo "$where"
+    [[ "$where" == *"Position: $1,$2 "*"Geometry: $3x$4 "* ]]
+}
+if start place --scale 3 --data-dir "$data" --name Tester; then
+    check "--scale 3 on a 1400x1050 screen: twice the size, centred, all of it on the screen" \
+        geometry_is 60 45 1280 960
+    check "and the terminal says why, once" bash -c "
+        grep 'scale 3' '$out/place.log'; [ \"\$(grep -c 'scale 3' '$out/place.log')\" = 1 ]"
+    key F1
+    check "the ranking, every pixel doubled" \
+        poll 3 70-place-ranking native scaled "$(png 70-place-ranking)" "$(png 02-ranking)" 2
+    key F11
+    check "F11: the window covers the screen" geometry_is 0 0 1400 1050
+    check "full screen shows all of the picture at twice the size, centred on black" \
+        poll 3 71-full-screen native scaled "$(png 71-full-screen)" "$(png 02-ranking)" 2
+    key F11
+    check "F11 again: the window where it was" geometry_is 60 45 1280 960
+    check "and all of the picture in it" \
+        poll 3 72-windowed-again native scaled "$(png 72-windowed-again)" "$(png 02-ranking)" 2
+    check "the window asks for at least 640x480" bash -c "
+        xprop -id '$WINDOW' WM_NORMAL_HINTS | grep 'minimum size: 640 by 480'"
+    xdotool windowsize --sync "$WINDOW" 400 300
+    check "a window made smaller than the picture shows all of it, scaled down" \
+        poll 3 73-smaller native fitted "$(png 73-smaller)" "$(png 02-ranking)"
+    xdotool windowsize --sync "$WINDOW" 1280 960
+    check "made 1280x960 again: every pixel doubled once more" \
+        poll 3 74-larger-again native scaled "$(png 74-larger-again)" "$(png 02-ranking)" 2
+    key Escape
+    ends "ESC on the ranking ends the program" place
+else
+    fail "the window with --scale 3 appears"
+fi
+if start fullscreen --fullscreen --data-dir "$data" --name Tester; then
+    check "--fullscreen: the window covers the screen" geometry_is 0 0 1400 1050
+    key F1
+    check "and shows all of the picture at twice the size" \
+        poll 3 75-fullscreen native scaled "$(png 75-fullscreen)" "$(png 02-ranking)" 2
+    key F11
+    check "F11: a window of twice the size, centred" geometry_is 60 45 1280 960
+    check "showing all of the picture" \
+        poll 3 76-windowed native scaled "$(png 76-windowed)" "$(png 02-ranking)" 2
+    key Escape
+    ends "ESC ends the program" fullscreen
+else
+    fail "the window with --fullscreen appears"
+fi
 
 echo "screenshots, logs and files: $out"
 echo "$passed passed, $failed failed"

@@ -17,6 +17,11 @@ python3 with python3-pil). The screens are judged with the Windows tests' own ch
   native_check.py scaled SHOT_SCALED SHOT_1X FACTOR
         the scaled screenshot is the 640x480 one with every pixel made FACTOR x FACTOR; a larger
         window shows it centred on black
+  native_check.py fitted SHOT SHOT_1X
+        a window smaller than 640x480 shows all of the picture, scaled down to fit and centred:
+        the two agree when both are reduced to blocks of 8 x 8 pixels (a cropped picture does not)
+  native_check.py icon XPROP_ICON PNG
+        the window's _NET_WM_ICON (xprop's 32c numbers: width, height, ARGB pixels) is the PNG
   native_check.py name-entry SHOT ASSETS none|message [BYTES]
         the name entry: its picture outside the plate and the strip, a white field, the version
         line in white on the strip, and a message in yellow under the buttons or none; with
@@ -146,6 +151,42 @@ def scaled(big_path, small_path, factor):
     return check.finish(f"the 640x480 picture, every pixel {factor}x{factor}, at ({left}, {top})")
 
 
+def fitted(shot_path, small_path):
+    check = Check()
+    shot = Image.open(shot_path).convert("RGB")
+    small = load(small_path)
+    scale = min(shot.width / WIDTH, shot.height / HEIGHT)
+    size = (round(WIDTH * scale), round(HEIGHT * scale))
+    wanted = Image.new("RGB", shot.size, BLACK)
+    wanted.paste(small.resize(size, Image.NEAREST),
+                 ((shot.width - size[0]) // 2, (shot.height - size[1]) // 2))
+    blocks = (shot.width // 8, shot.height // 8)
+    ours = shot.resize(blocks, Image.BOX).getdata()
+    theirs = wanted.resize(blocks, Image.BOX).getdata()
+    worst = max(abs(a - b) for p, q in zip(ours, theirs) for a, b in zip(p, q))
+    if worst > 48:
+        check.fail(f"a block of 8 x 8 pixels differs by {worst} levels from the picture "
+                   f"scaled to {size} in {shot.size}")
+    return check.finish(f"the whole picture at {size} in {shot.size}, blocks within {worst} levels")
+
+
+def icon(xprop_path, png_path):
+    check = Check()
+    numbers = [int(n) for n in re.findall(r"\d+", Path(xprop_path).read_text().split("=", 1)[-1])]
+    picture = Image.open(png_path).convert("RGBA")
+    if numbers[:2] != [picture.width, picture.height]:
+        check.fail(f"the icon is {numbers[:2]}, the PNG {picture.size}")
+    else:
+        pixels = numbers[2:2 + picture.width * picture.height]
+        shown = [((v >> 16) & 255, (v >> 8) & 255, v & 255, v >> 24) for v in pixels]
+        # Where a pixel is wholly transparent its colour does not matter.
+        differ = sum(1 for p, q in zip(shown, picture.getdata())
+                     if p[3] != q[3] or (q[3] > 0 and p[:3] != q[:3]))
+        if differ or len(pixels) != picture.width * picture.height:
+            check.fail(f"{differ} of {len(pixels)} pixels differ from {png_path}")
+    return check.finish(f"{picture.width}x{picture.height}, every pixel as in the PNG")
+
+
 # The name entry (game/sdl/name_entry_layout.h): the plate and the strip kerimo2 draws on, the
 # field, the message lines and the version line.
 ENTRY_PLATE = (96, 192, 544, 426)
@@ -188,8 +229,8 @@ def name_entry(shot_path, assets, message, length=""):
 def main(argv):
     command, args = argv[1], argv[2:]
     commands = {"same-picture": same_picture, "is-ranking": is_ranking, "ranking": ranking,
-                "craft": craft, "entered": entered, "scaled": scaled,
-                "name-entry": name_entry}
+                "craft": craft, "entered": entered, "scaled": scaled, "fitted": fitted,
+                "icon": icon, "name-entry": name_entry}
     if command == "decode":
         print(json.dumps(decode_bytes(Path(args[0]).read_bytes()), ensure_ascii=False))
         return 0

@@ -80,7 +80,7 @@ wanted = {"usr/games/kerimo2": "-rwxr-xr-x",
           "usr/share/doc/kerimo2/copyright": "-rw-r--r--",
           "usr/share/doc/kerimo2/changelog.gz": "-rw-r--r--"}
 for name in ("fhsprite.bmp", "bopening.bmp", "bcri.bmp", "bgiya.bmp", "bfune.bmp", "brank.bmp",
-             "bname.bmp",
+             "bname.bmp", "kerimo2-icon.bmp",
              "Clap.wav", "music1.mid", "music2.mid", "IPA_Font_License_Agreement_v1.0.txt",
              "ケリモⅡ.html"):
     wanted[data + name] = "-rw-r--r--"
@@ -222,7 +222,7 @@ if start game --scale 1 --data-dir "$data" --name Tester; then
     check "its files went to the data folder, nothing into HOME" bash -c "
         [ -z \"\$(find '$HOME' -mindepth 1)\" ] && ls '$data' | tr '\n' ' '"
 else
-    fail "the game window appears" "no window titled Kerimo2 within 10 s (log: $out/game.log)"
+    fail "the game window appears" "no window titled $GAME_TITLE within 30 s (log: $out/game.log)"
 fi
 
 wait "$lintian_pid"

@@ -10,8 +10,8 @@
 #   visible_window TITLE [SECONDS [PID]]   the id of the visible window titled TITLE, waited
 #                            for up to SECONDS (10), or until process PID has ended
 #   start NAME ARGS...       starts $program with ARGS, its output in $out/NAME.log; its process
-#                            id in game_pid, its window in WINDOW; fails without a window in 30 s,
-#                            saying what became of the program
+#                            id in game_pid, its window (titled GAME_TITLE, ケリモⅡ) in WINDOW;
+#                            fails without a window in 30 s, saying what became of the program
 #   png NAME / shot NAME     the path of screenshot NAME ($out/NAME.png) / takes it of WINDOW
 #   key KEY...               focuses WINDOW and types the keys (xdotool key names)
 #   poll SECONDS NAME CHECK...   screenshots NAME until CHECK succeeds or time is up
@@ -27,6 +27,7 @@ source "$sdl_here/../wine/test_report.sh"
 screen() { /usr/bin/python3 "$sdl_here/../wine/screen_check.py" "$@"; }
 native() { /usr/bin/python3 "$sdl_here/native_check.py" "$@"; }
 png() { echo "$out/$1.png"; }
+GAME_TITLE="ケリモⅡ"
 
 xvfb_pid=""
 game_pid=""
@@ -70,7 +71,7 @@ start() {
     "$program" "$@" >"$out/$name.log" 2>&1 &
     game_pid=$!
     # A loaded machine can take a while to start a program; a window is usually there in 0.1 s.
-    if ! WINDOW="$(visible_window Kerimo2 30 "$game_pid")"; then
+    if ! WINDOW="$(visible_window "$GAME_TITLE" 30 "$game_pid")"; then
         if kill -0 "$game_pid" 2>/dev/null; then
             echo "no window within 30 s: $name still runs; the windows there are:" >&2
             xdotool search --name '.' getwindowname %@ 2>/dev/null | sed 's/^/    /' >&2
