@@ -2,11 +2,17 @@
 // start; the game takes the first 16 bytes as they stand.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+#include "files/game_files.h"
+#include "files/game_files_posix.h"
 #include "files/player_name.h"
 #include "files/rank_table.h"
 #include "rank_file_bytes.h"
@@ -37,6 +43,7 @@ const std::string KANJI8 = "\x83\x50\x83\x8A\x83\x82\x82\x51\x83\x50\x83\x8A\x83
 class NameFile : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(folder.Ready()); }
+    void TearDown() override { StopFailingFileWrites(); }
 
     ScratchFolder folder;
 };
@@ -162,5 +169,71 @@ TEST_F(NameFile, TheLauncherLearnsWhenTheNameCannotBeStored) {
     MakeReadOnly("krm.ini");
     EXPECT_FALSE(StorePlayerName("Alice"));
     EXPECT_EQ(ReadFileBytes("krm.ini"), old);
+    EXPECT_EQ(folder.Listing(), "krm.ini");
+}
+
+TEST_F(NameFile, ALinkInTheNameFilesPlaceIsReplacedNeverWrittenThrough) {
+    // A link to a player's other file, or to a system file when the game runs as root, must
+    // never be cut to 17 bytes; the link itself gives way to the name file.
+    const std::vector<uint8_t> other = Bytes("another file, of more than seventeen bytes");
+    const char* const targets[] = {"other", "missing"};
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        WriteFileBytes("other", other);
+        unlink("krm.ini");
+        ASSERT_EQ(symlink(target, "krm.ini"), 0);
+        ASSERT_TRUE(StorePlayerName("Alice"));
+        EXPECT_EQ(ReadFileBytes("other"), other);
+        struct stat info;
+        ASSERT_EQ(lstat("krm.ini", &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(ReadFileBytes("krm.ini"), Bytes(std::string("Alice") + std::string(12, '\0')));
+        EXPECT_EQ(folder.Listing(), "krm.ini other");
+    }
+}
+
+TEST_F(NameFile, AWriteThatFailsHalfWayKeepsTheOldName) {
+    // A full disk, a size limit or a kill part of the way: the old name stays whole, and no new
+    // file is left beside it.
+    const std::vector<uint8_t> old = Bytes(std::string("Old name") + std::string(9, '\0'));
+    for (size_t budget : {0, 1, 8, 16}) {
+        SCOPED_TRACE(budget);
+        WriteFileBytes("krm.ini", old);
+        FailFileWritesAfter(budget);
+        EXPECT_FALSE(StorePlayerName("New name"));
+        StopFailingFileWrites();
+        EXPECT_EQ(ReadFileBytes("krm.ini"), old);
+        EXPECT_EQ(folder.Listing(), "krm.ini");
+        EXPECT_STREQ(LastFileProblem(), "No space left on device");
+    }
+    // Room for exactly the 17 bytes is enough, and the file keeps its permissions.
+    ASSERT_EQ(chmod("krm.ini", 0640), 0);
+    FailFileWritesAfter(17);
+    EXPECT_TRUE(StorePlayerName("New name"));
+    EXPECT_EQ(ReadFileBytes("krm.ini"), Bytes(std::string("New name") + std::string(9, '\0')));
+    struct stat info;
+    ASSERT_EQ(stat("krm.ini", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(NameFile, AFifoInTheNameFilesPlaceHoldsNothingUp) {
+    // Nobody reads the other end: opening it to write would wait for ever. Each program is told
+    // there is no name file, in a child process given a few seconds for it.
+    ASSERT_EQ(mkfifo("krm.ini", 0644), 0);
+    const int result = RunInChild(
+        [] {
+            char game[NAME_FIELD_SIZE] = "kept";
+            char launcher[NAME_FIELD_SIZE] = "x";
+            const bool stored = StorePlayerName("Alice");
+            const bool read = ReadPlayerName(game);
+            LoadPlayerName(launcher);
+            const bool told = !stored && !read && std::strcmp(game, "kept") == 0;
+            return told && launcher[0] == '\0' ? 0 : 1;
+        },
+        5.0);
+    EXPECT_EQ(result, 0) << "0: refused at once; 1: wrong answers; -1: still waiting after 5 s";
+    struct stat info;
+    ASSERT_EQ(lstat("krm.ini", &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(folder.Listing(), "krm.ini");
 }

@@ -406,3 +406,20 @@ TEST_F(RankFiles, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
     StopFailingFileWrites();
     EXPECT_EQ(ReadFileBytes("tyuu.pod"), Encoded(fresh));
 }
+
+TEST_F(RankFiles, ASaveNeverWritesThroughALinkLeftWhereItsNewFileGoes) {
+    // The new content is written beside the file before it takes the file's place; whatever lies
+    // under that name (a link to another file, say) is the game's to remove, never to write into.
+    const std::vector<uint8_t> other(100, 'o');
+    WriteFileBytes("other", other);
+    WriteFileBytes("tyuu.pod", StoredRankFile({{"old", "", "5", ""}}));
+    ASSERT_EQ(symlink("other", "tyuu.pod.new"), 0);
+    const RankTable fresh = TableOfScores({900});
+    ASSERT_TRUE(SaveRankTable(fresh, 1));
+    EXPECT_EQ(ReadFileBytes("other"), other);
+    struct stat info;
+    ASSERT_EQ(lstat("tyuu.pod", &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(ReadFileBytes("tyuu.pod"), Encoded(fresh));
+    EXPECT_EQ(folder.Listing(), "other tyuu.pod");
+}

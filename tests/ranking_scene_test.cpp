@@ -3,14 +3,21 @@
 // it cannot be), and the table is drawn row by row until RETURN or ESC releases it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "files/game_files_posix.h"
+#include "files/rank_table.h"
+#include "files/unsaved_result.h"
 #include "rank_file_bytes.h"
 #include "recording_platform.h"
 #include "scenes/game_context.h"
@@ -51,6 +58,25 @@ std::vector<uint8_t> NameFile(const std::string& name) {
     return bytes;
 }
 
+// What the front end's teller was handed, "file: reason" a line.
+std::string toldLines;
+
+void RecordTold(const char* fileName, const char* reason) {
+    toldLines += std::string(fileName) + ": " + reason + "\n";
+}
+
+// The scores of a ranking file from the top, e.g. "1003 1002 0 ...".
+std::string ScoresIn(const char* fileName) {
+    const std::vector<uint8_t> stored = ReadFileBytes(fileName);
+    RankTable table;
+    DecodeRankTable(table, stored.data(), stored.size());
+    std::string text;
+    for (const RankEntry& row : table.rows) {
+        text += (text.empty() ? "" : " ") + std::to_string(row.score);
+    }
+    return text;
+}
+
 }  // namespace
 
 class RankingArrival : public ::testing::Test {
@@ -67,6 +93,7 @@ class RankingArrival : public ::testing::Test {
     }
     void TearDown() override {
         StopFailingFileWrites();
+        SetUnsavedResultTeller(nullptr);
         gameContext = GameContext{};
     }
 
@@ -426,4 +453,107 @@ TEST_F(RankingArrival, EscapeReleasesTheTableAndAsksToClose) {
     EXPECT_EQ(Frame(), "");  // a frame before the window closes shows the background alone
     EXPECT_EQ(CountRecorded(PlatformCall::BlitBackground), 1u);
     EXPECT_EQ(CountRecorded(PlatformCall::Flip), 1u);
+}
+
+TEST_F(RankingArrival, AResultThatCannotBeStoredIsToldWithTheFileAndWhy) {
+    // The screens stay as they are; the front end's teller hears of every result lost, and of
+    // nothing else.
+    enum class Fault { None, ReadOnly, DiskFull, NoRankingFile, FolderInItsPlace, NoNameFile };
+    struct Case {
+        const char* what;
+        Fault fault;
+        int32_t score;  // below 0: a visit by F1
+        const char* told;
+    };
+    const Case cases[] = {
+        {"stored", Fault::None, 850, ""},
+        {"read-only", Fault::ReadOnly, 850, "tyuu.pod: read-only\n"},
+        {"disk full", Fault::DiskFull, 850, "tyuu.pod: No space left on device\n"},
+        {"ranking file gone", Fault::NoRankingFile, 850, "tyuu.pod: No such file or directory\n"},
+        {"a folder as ranking file", Fault::FolderInItsPlace, 850, "tyuu.pod: not a plain file\n"},
+        {"no name file", Fault::NoNameFile, 850, "krm.ini: No such file or directory\n"},
+        // Nothing is lost when nothing was to be entered, though the clap plays for the file.
+        {"read-only, a result too low", Fault::ReadOnly, 50, ""},
+        {"read-only, by F1", Fault::ReadOnly, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            std::filesystem::remove_all(entry.path());
+        }
+        SetUnsavedResultTeller(RecordTold);
+        toldLines.clear();
+        if (c.fault == Fault::FolderInItsPlace) {
+            ASSERT_EQ(mkdir("tyuu.pod", 0755), 0);
+        } else if (c.fault != Fault::NoRankingFile) {
+            WriteFileBytes("tyuu.pod", StoredRankFile(RowsOfScores(FULL_SCORES)));
+        }
+        if (c.fault != Fault::NoNameFile) {
+            WriteFileBytes("krm.ini", NameFile("N"));
+        }
+        if (c.fault == Fault::ReadOnly) {
+            MakeReadOnly("tyuu.pod");
+        }
+        if (c.fault == Fault::DiskFull) {
+            FailFileWritesAfter(300);
+        }
+        if (c.score < 0) {
+            VisitByF1();
+        } else {
+            Arrive(c.score, 12);
+        }
+        StopFailingFileWrites();
+        EXPECT_EQ(toldLines, c.told);
+    }
+}
+
+TEST_F(RankingArrival, AResultIsToldWhenTheDataFolderWasRemovedDuringTheGame) {
+    SetUnsavedResultTeller(RecordTold);
+    toldLines.clear();
+    const std::string home = std::filesystem::current_path().string();
+    ASSERT_EQ(mkdir("data", 0755), 0);
+    ASSERT_EQ(chdir("data"), 0);
+    WriteFileBytes("tyuu.pod", StoredRankFile(RowsOfScores(FULL_SCORES)));
+    WriteFileBytes("krm.ini", NameFile("N"));
+    std::filesystem::remove_all(home + "/data");
+    Arrive(850, 12);
+    ASSERT_EQ(chdir(home.c_str()), 0);
+    EXPECT_EQ(toldLines, "tyuu.pod: No such file or directory\n");
+    EXPECT_EQ(NamesShown(), "- - - - - - - - - -");
+}
+
+TEST_F(RankingArrival, TwoGamesOnOneFolderLoseNoResult) {
+    // Two games on one data folder, each finishing ten games one after the other, alternately of
+    // 上級 and 中級, as fast as they can. Every result qualifies (the tables start empty) and the
+    // twenty fit into the two tables, so each table must end with all ten of its results.
+    WriteFileBytes("krm.ini", NameFile("N"));
+    WriteFileBytes("zyou.pod", StoredRankFile({}));
+    WriteFileBytes("tyuu.pod", StoredRankFile({}));
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t games[2];
+    for (int32_t copy = 0; copy < 2; ++copy) {
+        games[copy] = StartChild([&, copy] {
+            close(go[1]);
+            char ready = 0;
+            if (read(go[0], &ready, 1) != 0) {  // both start when the pipe closes
+                return 2;
+            }
+            for (int32_t game = 0; game < 10; ++game) {
+                gameContext.difficulty = game % 2;
+                Arrive(1000 + 10 * game + copy, copy);
+            }
+            return 0;
+        });
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t game : games) {
+        EXPECT_EQ(WaitForChild(game, 60.0), 0);
+    }
+    // Copy 0 scores ...0, copy 1 ...1; games 0, 2, 4, 6, 8 are of 上級.
+    EXPECT_EQ(ScoresIn("zyou.pod"), "1081 1080 1061 1060 1041 1040 1021 1020 1001 1000");
+    EXPECT_EQ(ScoresIn("tyuu.pod"), "1091 1090 1071 1070 1051 1050 1031 1030 1011 1010");
+    EXPECT_EQ(folder.Listing(), "krm.ini tyuu.pod zyou.pod");
 }

@@ -20,6 +20,20 @@ bool ReadExistingFile(const char* fileName, uint8_t* buffer, size_t capacity, si
 // file untouched, when the file does not exist, is read-only or locked, or any step fails.
 bool ReplaceExistingFile(const char* fileName, const uint8_t* bytes, size_t length);
 
-// Creates the file, or empties it if it exists, and writes the bytes. Returns false when it cannot
-// be created or a write fails, and when an existing file is read-only, which then stays untouched.
+// Makes the file hold exactly these bytes, whether it exists or not, all or nothing as
+// ReplaceExistingFile does: a failed write leaves the old file whole. A symbolic link in the
+// file's place is replaced itself, never written through. Returns false, with what is there
+// untouched, when an existing file is read-only or locked, or is not a plain file (a folder, a
+// FIFO: never opened, so nothing waits), or any step fails.
 bool WriteNewFile(const char* fileName, const uint8_t* bytes, size_t length);
+
+// Why the last of these calls to fail in this process failed, in a few words ("read-only", "No
+// space left on device"), for a line to the player. Empty before any failure.
+const char* LastFileProblem();
+
+// A ranking changes by load, enter, save. Two games doing that at once on one folder would each
+// save a table without the other's result, so a game holds the folder's update from before its
+// load until after its save; another game's BeginFileUpdate waits meanwhile (a few seconds at
+// most, since an update takes milliseconds; a holder stuck longer is passed by).
+void BeginFileUpdate();
+void EndFileUpdate();

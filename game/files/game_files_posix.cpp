@@ -1,11 +1,13 @@
 // The game's files on POSIX systems: the native build, its tests and the build's own tools.
 // Windows' "no sharing" becomes an exclusive advisory lock (flock) held while the file is open, and
-// its read-only attribute becomes the owner's write permission, which holds even for root.
+// its read-only attribute becomes the owner's write permission, which holds even for root. A file
+// is only ever replaced whole, by a new one renamed into its place.
 #include "game_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,18 +22,40 @@ namespace {
 constexpr size_t NO_WRITE_LIMIT = SIZE_MAX;
 size_t writeBudget = NO_WRITE_LIMIT;
 
+char lastProblem[128] = "";
+
+void NoteProblem(const char* text) {
+    std::snprintf(lastProblem, sizeof lastProblem, "%s", text);
+}
+
+void NoteError(int error) {
+    NoteProblem(std::strerror(error));
+}
+
 // Opens a plain file that exists and locks it against every other opener. -1 when it is missing,
 // not a plain file, or locked. O_NONBLOCK keeps a FIFO put in the file's place from blocking here.
 int OpenExistingLocked(const char* fileName, int access, struct stat& info) {
     const int fd = open(fileName, access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
+        // A FIFO without a reader refuses a writer with ENXIO.
+        if (errno == ENXIO) {
+            NoteProblem("not a plain file");
+        } else {
+            NoteError(errno);
+        }
         return -1;
     }
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return -1;
+    if (fstat(fd, &info) != 0) {
+        NoteError(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        NoteProblem("not a plain file");
+    } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        NoteProblem(errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno));
+    } else {
+        return fd;
     }
-    return fd;
+    close(fd);
+    return -1;
 }
 
 bool WriteAll(int fd, const uint8_t* bytes, size_t length) {
@@ -81,6 +105,74 @@ void FlushFolderOf(const char* fileName) {
     }
 }
 
+// The owner's write permission stands for the read-only attribute. It is looked at even for
+// root, who may write any file: a read-only file is left as it is.
+bool IsWritable(const struct stat& info) {
+    if ((info.st_mode & S_IWUSR) == 0) {
+        NoteProblem("read-only");
+        return false;
+    }
+    return true;
+}
+
+// Writes the whole content into a new file beside fileName, flushed, then renames it over
+// fileName: an opener sees the old content or the new one, never a mix, and a link in fileName's
+// place is replaced itself. The new file takes the old one's permissions when there is one.
+bool PutInPlace(const char* fileName, const uint8_t* bytes, size_t length, const struct stat* old) {
+    char newName[4096];
+    const size_t nameLength = std::strlen(fileName);
+    constexpr char SUFFIX[] = ".new";
+    if (nameLength + sizeof SUFFIX > sizeof newName) {
+        NoteError(ENAMETOOLONG);
+        return false;
+    }
+    std::memcpy(newName, fileName, nameLength);
+    std::memcpy(newName + nameLength, SUFFIX, sizeof SUFFIX);
+
+    // A new file left by a write that was cut short is the game's own; O_EXCL then makes sure that
+    // nothing put there meanwhile, a symbolic link above all, is ever written through.
+    unlink(newName);
+    const int fresh = open(newName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                           old != nullptr ? 0600 : 0666);
+    if (fresh < 0) {
+        NoteError(errno);
+        return false;
+    }
+    bool written = old == nullptr || fchmod(fresh, old->st_mode & 07777) == 0;
+    written = written && WriteAll(fresh, bytes, length);
+    written = written && fsync(fresh) == 0;
+    if (!written) {
+        NoteError(errno);
+    }
+    if (close(fresh) != 0 && written) {
+        NoteError(errno);
+        written = false;
+    }
+    // rename replaces the old file in one step.
+    if (written && std::rename(newName, fileName) != 0) {
+        NoteError(errno);
+        written = false;
+    }
+    if (!written) {
+        unlink(newName);
+        return false;
+    }
+    FlushFolderOf(fileName);
+    return true;
+}
+
+// The folder's update (BeginFileUpdate): a lock on the working directory itself, where the game's
+// files are, so it needs no file of its own, and the kernel lets go of it however a game ends.
+int updateHolder = -1;
+constexpr int64_t UPDATE_WAIT_NS = 5'000'000'000;
+constexpr long UPDATE_RETRY_NS = 2'000'000;
+
+int64_t MonotonicNs() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 }  // namespace
 
 void FailFileWritesAfter(size_t bytes) {
@@ -89,6 +181,10 @@ void FailFileWritesAfter(size_t bytes) {
 
 void StopFailingFileWrites() {
     writeBudget = NO_WRITE_LIMIT;
+}
+
+const char* LastFileProblem() {
+    return lastProblem;
 }
 
 bool ReadExistingFile(const char* fileName, uint8_t* buffer, size_t capacity, size_t& length) {
@@ -118,52 +214,63 @@ bool ReplaceExistingFile(const char* fileName, const uint8_t* bytes, size_t leng
     if (old < 0) {
         return false;
     }
-    // The owner's write permission stands for the read-only attribute.
-    if ((info.st_mode & S_IWUSR) == 0) {
-        close(old);
-        return false;
-    }
-    char newName[4096];
-    const size_t nameLength = std::strlen(fileName);
-    constexpr char SUFFIX[] = ".new";
-    if (nameLength + sizeof SUFFIX > sizeof newName) {
-        close(old);
-        return false;
-    }
-    std::memcpy(newName, fileName, nameLength);
-    std::memcpy(newName + nameLength, SUFFIX, sizeof SUFFIX);
-
-    const int fresh = open(newName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
-    bool written = fresh >= 0;
-    written = written && fchmod(fresh, info.st_mode & 07777) == 0;
-    written = written && WriteAll(fresh, bytes, length);
-    written = written && fsync(fresh) == 0;
-    if (fresh >= 0) {
-        written = close(fresh) == 0 && written;
-    }
-    // rename replaces the old file in one step: an opener sees the old content or the new one.
-    const bool replaced = written && std::rename(newName, fileName) == 0;
-    if (!replaced) {
-        unlink(newName);
-    } else {
-        FlushFolderOf(fileName);
-    }
+    const bool replaced = IsWritable(info) && PutInPlace(fileName, bytes, length, &info);
     close(old);
     return replaced;
 }
 
 bool WriteNewFile(const char* fileName, const uint8_t* bytes, size_t length) {
-    // Not truncated on opening: root may open a read-only file for writing, so the permission is
-    // looked at first, and such a file is left as it is.
-    const int fd = open(fileName, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        return false;
-    }
     struct stat info;
-    if (fstat(fd, &info) != 0 || (info.st_mode & S_IWUSR) == 0 || ftruncate(fd, 0) != 0) {
-        close(fd);
+    if (lstat(fileName, &info) != 0) {
+        if (errno != ENOENT) {
+            NoteError(errno);
+            return false;
+        }
+        return PutInPlace(fileName, bytes, length, nullptr);
+    }
+    // A link is replaced, not followed: whatever it points to stays as it is.
+    if (S_ISLNK(info.st_mode)) {
+        return PutInPlace(fileName, bytes, length, nullptr);
+    }
+    // A folder or a FIFO is left alone, and never opened: a FIFO would wait for a reader.
+    if (!S_ISREG(info.st_mode)) {
+        NoteProblem("not a plain file");
         return false;
     }
-    const bool written = WriteAll(fd, bytes, length);
-    return close(fd) == 0 && written;
+    // Held open and locked while the new file is written, as a ranking file is; O_NOFOLLOW, since
+    // a link put in its place meanwhile is no longer the file looked at.
+    const int old = OpenExistingLocked(fileName, O_RDONLY | O_NOFOLLOW, info);
+    if (old < 0) {
+        return false;
+    }
+    const bool written = IsWritable(info) && PutInPlace(fileName, bytes, length, &info);
+    close(old);
+    return written;
+}
+
+void BeginFileUpdate() {
+    if (updateHolder >= 0) {
+        return;
+    }
+    const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return;  // a folder that cannot be opened cannot be written either
+    }
+    const int64_t deadline = MonotonicNs() + UPDATE_WAIT_NS;
+    while (flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || MonotonicNs() >= deadline) {
+            close(folder);
+            return;  // on without it, rather than lose this game's result for certain
+        }
+        const struct timespec pause = {0, UPDATE_RETRY_NS};
+        nanosleep(&pause, nullptr);
+    }
+    updateHolder = folder;
+}
+
+void EndFileUpdate() {
+    if (updateHolder >= 0) {
+        close(updateHolder);
+        updateHolder = -1;
+    }
 }

@@ -2,6 +2,7 @@
 // opened only if they exist: the game never creates one.
 #include "game_files.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "windows_api.h"
@@ -28,13 +29,87 @@ bool WriteAll(HANDLE file, const uint8_t* bytes, size_t length) {
     return true;
 }
 
+char lastProblem[64] = "";
+
+void NoteProblem(const char* text) {
+    std::snprintf(lastProblem, sizeof lastProblem, "%s", text);
+}
+
+void NoteLastError() {
+    std::snprintf(lastProblem, sizeof lastProblem, "Windows error %lu", GetLastError());
+}
+
+// Windows refuses to open a read-only file for writing already; asking for the attribute as well
+// keeps the file safe where the open is let through all the same (Wine run by root).
+bool IsWritable(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(file, &information) == 0) {
+        NoteLastError();
+        return false;
+    }
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        NoteProblem("read-only");
+        return false;
+    }
+    return true;
+}
+
+// Writes the whole content into a new file beside fileName, flushed, then moves it over fileName
+// in one step, so that a failed write leaves the old file whole. `old`, the old file held with no
+// sharing while the new one is written (or INVALID_HANDLE_VALUE when there is none), is closed
+// before the move, which could not replace it otherwise.
+bool PutInPlace(const char* fileName, const uint8_t* bytes, size_t length, HANDLE old) {
+    char newName[MAX_PATH];
+    const size_t nameLength = std::strlen(fileName);
+    constexpr char SUFFIX[] = ".new";
+    if (nameLength + sizeof SUFFIX > sizeof newName) {
+        if (old != INVALID_HANDLE_VALUE) {
+            CloseHandle(old);
+        }
+        NoteProblem("name too long");
+        return false;
+    }
+    std::memcpy(newName, fileName, nameLength);
+    std::memcpy(newName + nameLength, SUFFIX, sizeof SUFFIX);
+
+    HANDLE fresh = CreateFileA(newName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool written = fresh != INVALID_HANDLE_VALUE;
+    written = written && WriteAll(fresh, bytes, length);
+    written = written && FlushFileBuffers(fresh) != 0;
+    if (!written) {
+        NoteLastError();
+    }
+    if (fresh != INVALID_HANDLE_VALUE) {
+        written = CloseHandle(fresh) != 0 && written;
+    }
+    if (old != INVALID_HANDLE_VALUE) {
+        CloseHandle(old);
+    }
+    const bool replaced =
+        written &&
+        MoveFileExA(newName, fileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!replaced) {
+        if (written) {
+            NoteLastError();
+        }
+        DeleteFileA(newName);
+    }
+    return replaced;
+}
+
 }  // namespace
+
+const char* LastFileProblem() {
+    return lastProblem;
+}
 
 bool ReadExistingFile(const char* fileName, uint8_t* buffer, size_t capacity, size_t& length) {
     length = 0;
     HANDLE file = CreateFileA(fileName, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        NoteLastError();
         return false;
     }
     while (length < capacity) {
@@ -55,60 +130,34 @@ bool ReplaceExistingFile(const char* fileName, const uint8_t* bytes, size_t leng
     HANDLE old = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (old == INVALID_HANDLE_VALUE) {
+        NoteLastError();
         return false;
     }
-    // Windows refuses that open for a read-only file already; asking for the attribute as well
-    // keeps the file safe where the open is let through all the same (Wine run by root).
-    BY_HANDLE_FILE_INFORMATION information;
-    if (GetFileInformationByHandle(old, &information) == 0 ||
-        (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    if (!IsWritable(old)) {
         CloseHandle(old);
         return false;
     }
-    char newName[MAX_PATH];
-    const size_t nameLength = std::strlen(fileName);
-    constexpr char SUFFIX[] = ".new";
-    if (nameLength + sizeof SUFFIX > sizeof newName) {
-        CloseHandle(old);
-        return false;
-    }
-    std::memcpy(newName, fileName, nameLength);
-    std::memcpy(newName + nameLength, SUFFIX, sizeof SUFFIX);
-
-    HANDLE fresh = CreateFileA(newName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool written = fresh != INVALID_HANDLE_VALUE;
-    written = written && WriteAll(fresh, bytes, length);
-    written = written && FlushFileBuffers(fresh) != 0;
-    if (fresh != INVALID_HANDLE_VALUE) {
-        written = CloseHandle(fresh) != 0 && written;
-    }
-    // The old file must be closed before it can be replaced; the replacement is one step.
-    CloseHandle(old);
-    const bool replaced =
-        written &&
-        MoveFileExA(newName, fileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!replaced) {
-        DeleteFileA(newName);
-    }
-    return replaced;
+    return PutInPlace(fileName, bytes, length, old);
 }
 
 bool WriteNewFile(const char* fileName, const uint8_t* bytes, size_t length) {
-    // Opened without truncating, so that the read-only attribute can be asked before anything
-    // changes: Windows refuses the open already, Wine run by root lets it through.
-    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    // An existing file is held as a ranking file is, and a read-only one is left as it is.
+    HANDLE old = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (old == INVALID_HANDLE_VALUE) {
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+            NoteLastError();
+            return false;
+        }
+    } else if (!IsWritable(old)) {
+        CloseHandle(old);
         return false;
     }
-    BY_HANDLE_FILE_INFORMATION information;
-    if (GetFileInformationByHandle(file, &information) == 0 ||
-        (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        CloseHandle(file);
-        return false;
-    }
-    // The new bytes, then the end of the file right after them: a longer old file is cut.
-    const bool written = WriteAll(file, bytes, length) && SetEndOfFile(file) != 0;
-    return CloseHandle(file) != 0 && written;
+    return PutInPlace(fileName, bytes, length, old);
 }
+
+// The Windows game runs once per session (single_instance.cpp) and nothing else rewrites a ranking
+// file, so no other game can come between a load and its save.
+void BeginFileUpdate() {}
+
+void EndFileUpdate() {}

@@ -4,12 +4,6 @@
 
 #include "game_files.h"
 
-namespace {
-
-constexpr const char* NAME_FILE = "krm.ini";
-
-}  // namespace
-
 void NameFromFileBytes(const uint8_t* bytes, size_t length, char (&name)[NAME_FIELD_SIZE]) {
     std::memset(name, 0, sizeof name);
     for (size_t i = 0; i < NAME_TEXT_MAX && i < length; ++i) {
@@ -20,7 +14,7 @@ void NameFromFileBytes(const uint8_t* bytes, size_t length, char (&name)[NAME_FI
 bool ReadPlayerName(char (&name)[NAME_FIELD_SIZE]) {
     uint8_t bytes[NAME_TEXT_MAX];
     size_t length = 0;
-    if (!ReadExistingFile(NAME_FILE, bytes, sizeof bytes, length)) {
+    if (!ReadExistingFile(PLAYER_NAME_FILE, bytes, sizeof bytes, length)) {
         return false;
     }
     NameFromFileBytes(bytes, length, name);
@@ -49,7 +43,7 @@ void NameFromTextLine(const uint8_t* bytes, size_t length, char (&name)[NAME_FIE
 void LoadPlayerName(char (&name)[NAME_FIELD_SIZE]) {
     uint8_t bytes[NAME_LINE_RAW_MAX];
     size_t length = 0;
-    if (!ReadExistingFile(NAME_FILE, bytes, sizeof bytes, length)) {
+    if (!ReadExistingFile(PLAYER_NAME_FILE, bytes, sizeof bytes, length)) {
         length = 0;
     }
     NameFromTextLine(bytes, length, name);
@@ -60,5 +54,5 @@ bool StorePlayerName(const char* name) {
     for (size_t i = 0; i < NAME_TEXT_MAX && name[i] != '\0'; ++i) {
         bytes[i] = static_cast<uint8_t>(name[i]);
     }
-    return WriteNewFile(NAME_FILE, bytes, sizeof bytes);
+    return WriteNewFile(PLAYER_NAME_FILE, bytes, sizeof bytes);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+constexpr char PLAYER_NAME_FILE[] = "krm.ini";
 constexpr size_t NAME_FIELD_SIZE = 17;
 constexpr size_t NAME_TEXT_MAX = NAME_FIELD_SIZE - 1;
 

@@ -1,7 +1,10 @@
 #include "ranking_scene.h"
 
+#include "../difficulty.h"
+#include "../files/game_files.h"
 #include "../files/player_name.h"
 #include "../files/rank_date.h"
+#include "../files/unsaved_result.h"
 #include "game_context.h"
 #include "text_colors.h"
 #include "virtual_keys.h"
@@ -21,10 +24,15 @@ constexpr int32_t POPPED_X = 577;
 void RankingScene::Enter(WindowHandle /*window*/) {
     tableHeld_ = true;
     ResetRankTable(table_);
+    // One step against another game on the same folder, which would otherwise load the table
+    // before this save and write it back without this result.
+    BeginFileUpdate();
+    LoadEnterSave();
+    EndFileUpdate();
+}
+
+void RankingScene::LoadEnterSave() {
     const int32_t difficulty = GetDifficulty();
-    if (!LoadRankTable(table_, difficulty)) {
-        return;  // ten empty rows; nothing is written and no sound plays
-    }
     int32_t score = 0;
     int32_t popped = 0;
     GetLastResult(score, popped);
@@ -32,11 +40,21 @@ void RankingScene::Enter(WindowHandle /*window*/) {
     // the opening's cleared 0 points, which would beat a row below 0 in an edited or damaged file.
     const bool gameEnded =
         gameContext.previousScene != nullptr && gameContext.previousScene == gameContext.playScene;
+    const Difficulty* rules = FindDifficulty(difficulty);
+    if (!LoadRankTable(table_, difficulty)) {
+        // Ten empty rows; nothing is written and no sound plays.
+        if (gameEnded && rules != nullptr) {
+            TellUnsavedResult(rules->rankFile, LastFileProblem());
+        }
+        return;
+    }
     const int32_t place = gameEnded ? FindRankPlace(table_, score) : RANK_ROWS;
     if (place < RANK_ROWS) {
         char name[NAME_FIELD_SIZE];
         if (!ReadPlayerName(name)) {
-            return;  // no name, no entry: the table stays as loaded and the file as it was
+            // No name, no entry: the table stays as loaded and the file as it was.
+            TellUnsavedResult(PLAYER_NAME_FILE, LastFileProblem());
+            return;
         }
         char date[RANK_DATE_LENGTH + 1];
         CurrentRankDate(date);
@@ -45,6 +63,9 @@ void RankingScene::Enter(WindowHandle /*window*/) {
     // Written back even when nothing was entered.
     if (!SaveRankTable(table_, difficulty)) {
         PlayClap();
+        if (place < RANK_ROWS && rules != nullptr) {
+            TellUnsavedResult(rules->rankFile, LastFileProblem());
+        }
     }
 }
 

@@ -16,6 +16,9 @@ class RankingScene final : public Scene {
     void Enter(WindowHandle window) override;
 
   private:
+    // Enter's work, done while the folder's update is held.
+    void LoadEnterSave();
+
     // The table lives inside the scene, so a visit never needs memory it might not get; held
     // marks the visits between Enter and RETURN or ESC, and a released table is never read.
     RankTable table_{};

@@ -10,7 +10,18 @@
 std::string FindAssetFolder();
 
 // Makes the player's folder the working directory, so the game's files resolve there as they do
-// in the Windows game's folder: `dataDir` when given, else SDL's pref path
-// (~/.local/share/kerimo2/). Missing ranking files are made with ten empty rows; existing ones
-// are never touched. False, with a line on stderr, when the folder cannot be had.
+// in the Windows game's folder: `dataDir` when given, else the user's data folder
+// (PlayerFolderPath, ~/.local/share/kerimo2/), made with its missing parents. Nothing else is
+// made. False, with a line on stderr, when the folder cannot be had.
 bool EnterPlayerFolder(const std::string& dataDir);
+
+// The folder entered, ending in '/', for the player's messages.
+const std::string& EnteredFolder();
+
+// Claims the entered folder for this game for as long as it runs (ClaimPlayerFolder). False, with
+// a line on stderr, when another game runs on it.
+bool ClaimEnteredFolder();
+
+// Makes the missing ranking files (ten empty rows; existing ones are never touched) and has a
+// result that cannot be stored told on stderr from now on.
+void PreparePlayerFiles();

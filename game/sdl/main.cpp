@@ -14,6 +14,7 @@
 #include "display/counter_clock.h"
 #include "display/frame_schedule.h"
 #include "display_sdl.h"
+#include "files/game_files.h"
 #include "files/player_name.h"
 #include "gamepad_sdl.h"
 #include "key_map.h"
@@ -233,20 +234,27 @@ int StartGame(const Options& options) {
                      "program, nor ../share/kerimo2)\n");
         return 1;
     }
-    if (!EnterPlayerFolder(options.dataDir)) {
-        return 1;
-    }
+    // The name is weighed before anything is made in the data folder, and the folder claimed
+    // before any of its files is touched.
+    std::string name;
     if (options.nameGiven) {
-        std::string name;
         std::string error;
         if (!NameForNameFile(options.name, name, error)) {
             std::fprintf(stderr, "kerimo2: --name: %s\n", error.c_str());
             return 2;
         }
-        if (!StorePlayerName(name.c_str())) {
-            std::fprintf(stderr, "kerimo2: cannot write krm.ini\n");
-        }
     }
+    if (!EnterPlayerFolder(options.dataDir) || !ClaimEnteredFolder()) {
+        return 1;
+    }
+    // As the launcher's Start: no game under a name that could not be stored, since its results
+    // would be entered under the old one.
+    if (options.nameGiven && !StorePlayerName(name.c_str())) {
+        std::fprintf(stderr, "kerimo2: --name: cannot store the name in %s%s: %s\n",
+                     EnteredFolder().c_str(), PLAYER_NAME_FILE, LastFileProblem());
+        return 1;
+    }
+    PreparePlayerFiles();
     if (!InitSdlOnDisplay()) {
         return 1;
     }

@@ -9,8 +9,10 @@
 #   2. with a Windows build's screenshots at hand (tests/wine/game_e2e.sh leaves them in
 #      <windows build>/e2e/): the opening and the paused play screen identical to them outside
 #      the rising balloons and the next pieces
-#   3. the command line: --help, --version, wrong options, a name too long
-#   4. the user's data folder: the ranking files made where missing, never over a player's own
+#   3. the command line: --help, --version, wrong options, a name too long (nothing made), a name
+#      that cannot be stored (no game)
+#   4. the user's data folder (XDG_DATA_HOME unset, empty, relative): the ranking files made where
+#      missing, never over a player's own; one game per folder
 #   5. twice the size: the window 1280x960 showing the same picture, every pixel doubled
 #   6. another window with the focus: the game stands still meanwhile; a read-only ranking file
 #      is kept and the clap plays (recorded by SDL's disk audio driver)
@@ -174,6 +176,20 @@ for wrong in "--bogus" "--scale 0" "--scale" "--no-music=1" "--name ケリモケ
     fi
 done
 
+# A name that does not fit makes nothing, not even the ranking files; a name that cannot be
+# stored (a FIFO in krm.ini's place, which nobody reads) starts no game under the old name.
+mkdir -p "$out/empty" "$out/fifo"
+mkfifo "$out/fifo/krm.ini"
+check "an unfit --name leaves an empty data folder empty" bash -c "
+    '$program' --data-dir '$out/empty' --name ケリモケリモケリモ 2>/dev/null
+    status=\$?; echo \"exit code \$status, folder: \$(ls -A '$out/empty')\"
+    [ \$status = 2 ] && [ -z \"\$(ls -A '$out/empty')\" ]"
+check "--name that cannot be stored in krm.ini (a FIFO) is refused: exit 1, no game, no file" bash -c "
+    timeout 10 '$program' --scale 1 --data-dir '$out/fifo' --name Tester 2>'$out/fifo.err'
+    status=\$?; cat '$out/fifo.err'; echo \"exit code \$status\"
+    [ \$status = 1 ] && [ \"\$(wc -l <'$out/fifo.err')\" = 1 ] &&
+        grep -q 'cannot store the name in .*krm.ini' '$out/fifo.err' && ! ls '$out/fifo/'*.pod"
+
 ########################################################################################
 say "run 4: the user's data folder"
 home="$out/home"
@@ -187,6 +203,25 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 sleep 0.3
+# One game per data folder; an empty XDG_DATA_HOME counts as unset and a relative one is ignored,
+# so these starts all find the game above on the same folder.
+mkdir -p "$out/cwd"
+for xdg in unset empty relative; do
+    case $xdg in
+        unset) xdg_env=(-u XDG_DATA_HOME) ;;
+        empty) xdg_env=(XDG_DATA_HOME=) ;;
+        relative) xdg_env=(XDG_DATA_HOME=data) ;;
+    esac
+    check "a second start with XDG_DATA_HOME $xdg says the folder is in use and ends" bash -c "
+        cd '$out/cwd' && HOME='$home' SDL_VIDEODRIVER=dummy timeout 10 env ${xdg_env[*]} \
+            '$program' --name Other 2>'$out/second.err'
+        status=\$?; cat '$out/second.err'; echo \"exit code \$status\"
+        [ \$status = 1 ] && [ \"\$(wc -l <'$out/second.err')\" = 1 ] &&
+            grep -q 'already running on the data folder $home/.local/share/kerimo2/\$' \
+                '$out/second.err' && [ -z \"\$(ls -A '$out/cwd')\" ]"
+done
+check "and the running game's folder is untouched by them" \
+    bash -c "[ ! -e '$home/.local/share/kerimo2/krm.ini' ]"
 kill -TERM "$game_pid"
 ends "the game ends cleanly on SIGTERM" pref
 check "the missing ranking files are made, empty, in ~/.local/share/kerimo2" \
@@ -311,7 +346,9 @@ cp "$assets"/*.bmp "$assets"/*.mid "$assets/Clap.wav" "$broken/assets/"
 rm "$broken/assets/brank.bmp"
 program_saved="$program"
 program="$broken/kerimo2"
-if start broken --scale 1 --data-dir "$data" --name Tester; then
+# A folder of its own: a game left hanging here would keep the next runs off "$data".
+mkdir -p "$broken/data"
+if start broken --scale 1 --data-dir "$broken/data" --name Tester; then
     # The message box itself is SDL's; under Xvfb without the X core fonts it cannot show, so the
     # line on stderr is what is checked.
     key F1

@@ -1,5 +1,5 @@
 # make_rank_files puts all three ranking files, ten empty rows each, into a folder that has none,
-# and never replaces one that exists.
+# never replaces one that exists, and never writes through a link.
 # cmake -DTOOL=<make_rank_files> -DWORK=<scratch folder> -P expect_only_where_missing.cmake
 set(names zyou.pod tyuu.pod syo.pod)
 file(REMOVE_RECURSE ${WORK})
@@ -45,4 +45,19 @@ expect_empty_table(zyou.pod)
 file(GLOB leftovers ${WORK}/*.tmp)
 if(leftovers)
     message(FATAL_ERROR "left behind: ${leftovers}")
+endif()
+
+# A link left under the passing name is the tool's to remove, never to write through.
+set(other "another file")
+file(WRITE ${WORK}/other ${other})
+file(REMOVE ${WORK}/zyou.pod)
+file(CREATE_LINK other ${WORK}/zyou.pod.tmp SYMBOLIC)
+run_tool()
+file(READ ${WORK}/other still)
+if(NOT still STREQUAL other)
+    message(FATAL_ERROR "written through the link zyou.pod.tmp: ${still}")
+endif()
+expect_empty_table(zyou.pod)
+if(EXISTS ${WORK}/zyou.pod.tmp OR IS_SYMLINK ${WORK}/zyou.pod.tmp)
+    message(FATAL_ERROR "zyou.pod.tmp left behind")
 endif()

@@ -14,8 +14,11 @@
 
 namespace {
 
+// Makes the file new: one left by an interrupted run is removed first, and whatever is put under
+// its name meanwhile, a symbolic link above all, is never written through.
 bool WriteWhole(const std::string& path, const uint8_t* bytes, size_t length) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    unlink(path.c_str());
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
