@@ -375,8 +375,8 @@ program="$program_saved"
 check "without a display the program says so and ends" bash -c "
     DISPLAY=:999 timeout 10 '$program' --scale 1 --data-dir '$data' --name Tester \
         >'$out/no-display.log' 2>&1
-    status=\$?; grep 'no display' '$out/no-display.log'; echo \"exit code \$status\"
-    [ \$status = 1 ]"
+    status=\$?; echo \"exit code \$status\"
+    grep 'no display' '$out/no-display.log' && [ \$status = 1 ]"
 
 ########################################################################################
 say "run 8: the name entry"
