@@ -6,5 +6,5 @@
 #include <string>
 
 // Puts each missing ranking file into `folder` (which must exist); `who` starts every line it
-// prints ("make_rank_files: created ..."). Returns how many files could not be made.
+// prints ("make_rank_files: created /full/path/zyou.pod"). Returns how many files could not be made.
 int PutMissingRankFiles(const std::string& folder, const char* who);
