@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -307,8 +307,8 @@ class QuietAlsa {
     QuietAlsa() {
         library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
         if (library_ != nullptr) {
-            setHandler_ = reinterpret_cast<SetAlsaErrorHandler>(
-                dlsym(library_, "snd_lib_error_set_handler"));
+            setHandler_ =
+                reinterpret_cast<SetAlsaErrorHandler>(dlsym(library_, "snd_lib_error_set_handler"));
         }
         if (setHandler_ != nullptr) {
             setHandler_(QuietAlsaError);
