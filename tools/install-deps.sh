@@ -24,10 +24,11 @@ packages_otherfonts=(fonts-vlgothic fonts-unifont)
 # The native program kerimo2: SDL2 with its font library, Xlib, FluidSynth with a small General
 # MIDI set, the font of the texts; a virtual X server, xdotool, xmodmap, xprop and another
 # program's window (xmessage) for its end-to-end tests, with a session bus and Python's D-Bus
-# binding for the stand-in input method.
+# binding for the stand-in input method; X core fonts, without which SDL cannot show its message
+# box (the error box the tests must see), and mkfontscale to make the game's font one of them.
 packages_sdl=(pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev libfluidsynth-dev timgm6mb-soundfont
-    fonts-ipafont-gothic xvfb xdotool imagemagick x11-utils x11-xserver-utils
-    dbus-daemon dbus-bin python3-dbus python3-gi)
+    fonts-ipafont-gothic xvfb xdotool imagemagick x11-utils x11-xserver-utils fonts-urw-base35
+    xfonts-utils dbus-daemon dbus-bin python3-dbus python3-gi)
 # kerimo2's Debian package (cpack) and its checks: dpkg-shlibdeps for its dependencies, lintian,
 # the desktop entry's and the AppStream metadata's validators, the manual page's formatter.
 packages_package=(dpkg-dev lintian desktop-file-utils appstream man-db file binutils)

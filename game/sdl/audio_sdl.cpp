@@ -2,12 +2,18 @@
 #include "audio_sdl.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <fluidsynth.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,8 +239,32 @@ void LoadClap(const std::string& file, const SDL_AudioSpec& deviceFormat) {
 // FluidSynth's own messages would be many lines; a failure is told in one line of ours.
 void QuietLog(int /*level*/, const char* /*message*/, void* /*data*/) {}
 
+// Whether `file` is a regular file, found out without waiting: a FIFO or a device named as the
+// sound font would otherwise hold the game until something writes to it.
+bool IsRegularFile(const std::string& file, std::string& problem) {
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    close(fd);
+    if (!regular) {
+        problem = "not a regular file";
+    }
+    return regular;
+}
+
 // Loads the sound font; the audio thread sees the synthesizer only once it is ready.
 void OpenSynth(const std::string& soundFont) {
+    const std::string file = soundFont.empty() ? DEFAULT_SOUND_FONT : soundFont;
+    std::string problem;
+    if (!IsRegularFile(file, problem)) {
+        std::fprintf(stderr, "kerimo2: no music: cannot use the sound font %s: %s\n", file.c_str(),
+                     problem.c_str());
+        return;
+    }
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
         fluid_set_log_function(level, QuietLog, nullptr);
     }
@@ -249,7 +279,6 @@ void OpenSynth(const std::string& soundFont) {
     fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_settings_setint(settings, "synth.reverb.active", 0);
     fluid_synth_t* made = new_fluid_synth(settings);
-    const std::string file = soundFont.empty() ? DEFAULT_SOUND_FONT : soundFont;
     if (made == nullptr || fluid_synth_sfload(made, file.c_str(), 1) == FLUID_FAILED) {
         std::fprintf(stderr, "kerimo2: no music: cannot load the sound font %s\n", file.c_str());
         if (made != nullptr) {
@@ -263,12 +292,52 @@ void OpenSynth(const std::string& soundFont) {
     synth = made;
 }
 
+// ALSA prints its own errors, eight lines when there is no sound card; SDL loads ALSA by itself,
+// so its error printer is reached through the library SDL has loaded, if any. Nothing is loaded
+// here that SDL did not load.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void QuietAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                    const char* /*format*/, ...) {}
+
+// Silences ALSA's printing for its lifetime (null handler: ALSA's own printer again).
+class QuietAlsa {
+  public:
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        if (library_ != nullptr) {
+            setHandler_ =
+                reinterpret_cast<SetAlsaErrorHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        }
+        if (setHandler_ != nullptr) {
+            setHandler_(QuietAlsaError);
+        }
+    }
+    ~QuietAlsa() {
+        if (setHandler_ != nullptr) {
+            setHandler_(nullptr);
+        }
+        if (library_ != nullptr) {
+            dlclose(library_);
+        }
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    void* library_ = nullptr;
+    SetAlsaErrorHandler setHandler_ = nullptr;
+};
+
+constexpr const char* NO_SOUND_DEVICE = "kerimo2: no sound device: playing without sound\n";
+
 }  // namespace
 
 void OpenAudio(const AudioSettings& settings) {
     clapPosition = SIZE_MAX;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "kerimo2: no sound: %s\n", SDL_GetError());
+        std::fputs(NO_SOUND_DEVICE, stderr);
         return;
     }
     SDL_AudioSpec wanted = {};
@@ -278,9 +347,12 @@ void OpenAudio(const AudioSettings& settings) {
     wanted.samples = 1024;
     wanted.callback = FillAudio;
     SDL_AudioSpec got;
-    audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    {
+        const QuietAlsa quiet;
+        audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    }
     if (audioDevice == 0) {
-        std::fprintf(stderr, "kerimo2: no sound: %s\n", SDL_GetError());
+        std::fputs(NO_SOUND_DEVICE, stderr);
         return;
     }
     LoadClap(settings.clapFile, got);

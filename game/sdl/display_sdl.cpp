@@ -14,6 +14,7 @@
 
 #include "display/frame_changes.h"
 #include "display/tile_atlas.h"
+#include "message_box.h"
 #include "platform.h"
 #include "playfield/cell.h"
 #include "scenes/game_context.h"
@@ -276,7 +277,7 @@ SDL_Surface* CachedText(const char* text, uint32_t textColor, uint32_t backgroun
     return box;
 }
 
-// The game's code page 932 text for a message box or the terminal.
+// The game's code page 932 text in UTF-8.
 std::string Readable(const char* text) {
     std::string utf8;
     for (const LaidOutGlyph& glyph : LayOutGameText(text).glyphs) {
@@ -285,11 +286,16 @@ std::string Readable(const char* text) {
     return utf8;
 }
 
-void ShowGameMessage(const char* text) {
-    const std::string message = Readable(text);
-    std::fprintf(stderr, "kerimo2: %s\n", message.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Readable(TEXT_CAPTION).c_str(), message.c_str(),
-                             shell.window);
+// The display cannot go on: the player is told why, once (one failure can arrive here twice,
+// from the loader and from its caller), and the game ends.
+void EndDisplay(const PlayerMessage& message) {
+    if (displayAborted) {
+        return;
+    }
+    displayAborted = true;
+    ReleaseDisplay();
+    TellPlayer(message, Readable(TEXT_CAPTION), shell.window);
+    shell.quitRequested = true;
 }
 
 // The last composed frame, scaled to the window and centred on black.
@@ -437,18 +443,11 @@ int DisplayRefreshRate() {
 }
 
 int32_t AbortDisplay(WindowHandle /*window*/) {
-    // One failure can arrive here twice (from the loader and from its caller): tell it once.
-    if (displayAborted) {
-        return 0;
-    }
-    displayAborted = true;
-    ReleaseDisplay();
-    ShowGameMessage(TEXT_DISPLAY_SETUP_FAILED);
-    shell.quitRequested = true;
+    EndDisplay(NoDisplayMessage());
     return 0;
 }
 
-int32_t LoadBitmapResource(WindowHandle window, SurfaceHandle surface, const char* name) {
+int32_t LoadBitmapResource(WindowHandle /*window*/, SurfaceHandle surface, const char* name) {
     auto* target = reinterpret_cast<SDL_Surface*>(surface);
     if (target == nullptr || shell.renderer == nullptr) {
         return 0;
@@ -461,8 +460,10 @@ int32_t LoadBitmapResource(WindowHandle window, SurfaceHandle surface, const cha
     path += ".bmp";
     SDL_Surface* picture = SDL_LoadBMP(path.c_str());
     if (picture == nullptr) {
-        std::fprintf(stderr, "kerimo2: cannot load %s: %s\n", path.c_str(), SDL_GetError());
-        AbortDisplay(window);
+        // SDL's account of a missing file does not say that it is missing.
+        EndDisplay(access(path.c_str(), F_OK) != 0
+                       ? MissingPictureMessage(path, shell.assetDir)
+                       : UnreadablePictureMessage(path, SDL_GetError()));
         return 0;
     }
     // A plain copy at (0, 0); the 8-bit picture's colours become the surface's 5-6-5 ones.
@@ -470,7 +471,7 @@ int32_t LoadBitmapResource(WindowHandle window, SurfaceHandle surface, const cha
     const int copied = SDL_BlitSurface(picture, nullptr, target, nullptr);
     SDL_FreeSurface(picture);
     if (copied != 0) {
-        ShowGameMessage(TEXT_PICTURE_NOT_LOADED);
+        EndDisplay(UnreadablePictureMessage(path, SDL_GetError()));
         return 0;
     }
     NoteFrameEvent(shell.frames, FrameEvent::SceneSwitched);

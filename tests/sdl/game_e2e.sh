@@ -16,7 +16,9 @@
 #   5. twice the size: the window 1280x960 showing the same picture, every pixel doubled
 #   6. another window with the focus: the game stands still meanwhile; a read-only ranking file
 #      is kept and the clap plays (recorded by SDL's disk audio driver)
-#   7. a picture missing: the player is told once, the program ends
+#   7. a picture missing: the player is told once, naming the file and its folder, in an error box
+#      (its Japanese text with a Japanese X core font, its English one with Latin fonts only; no
+#      box without fonts) closed with Return, and on the terminal; the program ends
 #   8. the name entry (no --name): the name from krm.ini, a refused character told on the screen,
 #      a Japanese name, Help handing the manual to the browser, a click on Start writing krm.ini
 #      and opening the opening screen; a krm.ini that cannot be written, and Escape; Help without
@@ -24,6 +26,8 @@
 #      commit refused whole, the caret's place given to it, a click on Start committing it
 #   9. the window without a window manager: a --scale larger than the screen, full screen (F11
 #      and --fullscreen) and back, a window made smaller than the picture
+#  10. no sound device: one line on the terminal, none of ALSA's; a FIFO as the sound font: the
+#      game does not wait on it, and ESC ends it
 #
 # The window's title and icon are checked in run 1; its quits in tests/sdl/quit_test.sh.
 #
@@ -232,6 +236,8 @@ for name in ("zyou.pod", "syo.pod"):
 print("zyou.pod and syo.pod: 590 bytes of empty rows")' "$home/.local/share/kerimo2/"
 check "the player's own tyuu.pod is left as it was" cmp "$out/tyuu-mine.pod" \
     "$home/.local/share/kerimo2/tyuu.pod"
+check "each ranking file made is told by its full path" \
+    grep -x "kerimo2: created $home/.local/share/kerimo2/zyou.pod" "$out/pref.log"
 
 ########################################################################################
 say "run 5: twice the size"
@@ -346,30 +352,76 @@ cp "$assets"/*.bmp "$assets"/*.mid "$assets/Clap.wav" "$broken/assets/"
 rm "$broken/assets/brank.bmp"
 program_saved="$program"
 program="$broken/kerimo2"
-# A folder of its own: a game left hanging here would keep the next runs off "$data".
-mkdir -p "$broken/data"
-if start broken --scale 1 --data-dir "$broken/data" --name Tester; then
-    # The message box itself is SDL's; under Xvfb without the X core fonts it cannot show, so the
-    # line on stderr is what is checked.
-    key F1
-    sleep 1
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | grep -qv "^$WINDOW\$" && break
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    box="$(xdotool search --onlyvisible --name '^Kerimo2$' 2>/dev/null | grep -v "^$WINDOW\$" | head -n 1)"
-    if [ -n "$box" ]; then
-        WINDOW="$box"
-        shot 40-missing-picture-box
-        key Return
+# SDL's message box draws with the X server's core fonts: with a Japanese one it shows the game's
+# Japanese text; with Latin ones only (fonts-urw-base35), the English text; with none it cannot
+# appear at all, and the terminal's line is all the player gets. The X server's font path is set
+# for each case, so that all of them are seen whatever fonts the machine has.
+# missing_picture NAME FONT_PATH BOX(yes/no): F1 asks for the ranking's missing picture.
+missing_picture() {
+    local name="$1" box="" pid
+    xset fp= "$2"
+    if ! xset q | grep -qxF "  $2"; then
+        fail "$name: the X server takes the font path $2" "$(xset q | grep -A1 'Font Path')"
+        return
     fi
-    ends "the program ends" broken
-    check "the player is told, once" bash -c \
-        "[ \"\$(grep -c 'DirectDrawのセットアップに失敗' '$out/broken.log')\" = 1 ]"
+    # In a UTF-8 locale, as the box needs for anything but Latin text.
+    # A folder of its own: a game left hanging here would keep the next runs off theirs.
+    mkdir -p "$broken/data-$name"
+    if LC_ALL=C.UTF-8 start "$name" --scale 1 --data-dir "$broken/data-$name" --name Tester; then
+        pid="$game_pid"
+        key F1
+        for _ in $(seq 100); do
+            box="$(dialog_of "$WINDOW")" && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ "$3" = yes ]; then
+            if [ -n "$box" ]; then
+                # Drawn once mapped: a moment for its text.
+                sleep 0.5
+                import -display "$DISPLAY" -window "$box" "$out/$name.png"
+                pass "$name: the error box shows over the game's window" "$out/$name.png"
+                xdotool windowfocus --sync "$box" 2>/dev/null
+                xdotool key Return
+            else
+                fail "$name: the error box shows over the game's window" "no box"
+            fi
+        elif [ -n "$box" ]; then
+            fail "$name: no box can show without X core fonts" "a box: $box"
+            xdotool windowfocus --sync "$box" 2>/dev/null
+            xdotool key Return
+        fi
+        ends "$name: the program ends" "$name"
+        # A box left standing (a program that never closed it) must not outlive the check.
+        for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
+            kill "$child" 2>/dev/null
+        done
+        kill "$pid" 2>/dev/null
+        local folder="$broken/assets/"
+        check "$name: the terminal names the missing picture and the folder it was looked for in, once" \
+            bash -c "grep -F 'kerimo2: ' '$out/$name.log'
+                [ \"\$(grep -cF '画像ファイルがありません: ${folder}brank.bmp' '$out/$name.log')\" = 1 ] &&
+                [ \"\$(grep -cxF 'kerimo2: 探したフォルダ: $folder' '$out/$name.log')\" = 1 ] &&
+                ! grep -q DirectDraw '$out/$name.log'"
+    else
+        fail "the game window appears" "no window for $name"
+    fi
+}
+fonts="$out/xfonts"
+if japanese_x_fonts "$fonts"; then
+    missing_picture error-box "$fonts,built-ins" yes
+    # Kept beside the build, out of the folder the next run empties.
+    [ -f "$out/error-box.png" ] && cp "$out/error-box.png" "$build/error-box.png"
 else
-    fail "the game window appears" "no window for run 7"
+    fail "an X core font folder with the game's Japanese font" "mkfontscale is missing"
 fi
+if [ -s /usr/share/fonts/X11/Type1/fonts.dir ]; then
+    missing_picture error-box-latin "/usr/share/fonts/X11/Type1,built-ins" yes
+else
+    say "no Latin X core fonts (fonts-urw-base35): the English box is not shown"
+fi
+missing_picture no-box built-ins no
+xset fp default
 program="$program_saved"
 # SDL would fall back on a windowless driver and run the game unseen; it must not.
 check "without a display the program says so and ends" bash -c "
@@ -627,6 +679,39 @@ if start fullscreen --fullscreen --data-dir "$data" --name Tester; then
     ends "ESC ends the program" fullscreen
 else
     fail "the window with --fullscreen appears"
+fi
+
+########################################################################################
+say "run 10: no sound device, and a sound font that is no file"
+# ALSA sent to a sound card that is not there, whatever the machine has: SDL cannot open a device.
+printf 'pcm.!default { type hw; card 31 }\nctl.!default { type hw; card 31 }\n' >"$out/no-card.conf"
+if SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$out/no-card.conf" \
+    start no-sound --scale 1 --data-dir "$data" --name Tester; then
+    sleep 1
+    key Escape
+    ends "without a sound device the game runs and ESC ends it" no-sound
+    check "without a sound device: one line a player understands, none of ALSA's" bash -c "
+        cat '$out/no-sound.log'
+        [ \"\$(grep -cx 'kerimo2: no sound device: playing without sound' '$out/no-sound.log')\" = 1 ] &&
+            ! grep -q '^ALSA' '$out/no-sound.log'"
+else
+    fail "the game window appears" "no window without a sound device"
+fi
+# A FIFO named as the sound font: opening it to read would wait for a writer for ever.
+mkfifo "$out/music.sf2"
+if start fifo-font --scale 1 --data-dir "$data" --name Tester --soundfont "$out/music.sf2"; then
+    fifo_game="$game_pid"
+    # Past the first frame, after which the sound font is loaded.
+    sleep 1.5
+    key Escape
+    ends "a FIFO as the sound font: ESC still ends the game" fifo-font
+    # A game stuck on the FIFO must not outlive the check.
+    kill -KILL "$fifo_game" 2>/dev/null
+    check "a FIFO as the sound font: one line says why there is no music" \
+        grep -x "kerimo2: no music: cannot use the sound font $out/music.sf2: not a regular file" \
+        "$out/fifo-font.log"
+else
+    fail "the game window appears" "no window with a FIFO as the sound font"
 fi
 
 echo "screenshots, logs and files: $out"

@@ -218,7 +218,7 @@ if start game --scale 1 --data-dir "$data" --name Tester; then
     fi
     key Escape
     ends "ESC on the ranking ends the program"
-    check "it complained of nothing (music, font, files)" bash -c "! grep -v ': created ./' '$out/game.log'"
+    check "it complained of nothing (music, font, files)" bash -c "! grep -vF 'kerimo2: created $data/' '$out/game.log'"
     check "its files went to the data folder, nothing into HOME" bash -c "
         [ -z \"\$(find '$HOME' -mindepth 1)\" ] && ls '$data' | tr '\n' ' '"
 else

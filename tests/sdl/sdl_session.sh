@@ -16,6 +16,11 @@
 #   key KEY...               focuses WINDOW and types the keys (xdotool key names)
 #   poll SECONDS NAME CHECK...   screenshots NAME until CHECK succeeds or time is up
 #   ends NAME [LOG]          the check that the program ends by itself within 10 s, exit code 0
+#   dialog_of WINDOW         the id of a shown window that stands over WINDOW (a message box:
+#                            SDL's has no class, and xdotool cannot read its UTF-8 title)
+#   japanese_x_fonts DIR     makes DIR an X core font folder holding the game's Japanese font
+#                            (what SDL's X11 message box needs to draw Japanese); fails without
+#                            mkfontscale
 #   drop_until MOST CHECK... fast drops (Down held 0.4 s, repeating) until CHECK succeeds after
 #                            one, at most MOST of them; their count in drops; fails when CHECK
 #                            never succeeded
@@ -41,7 +46,9 @@ sdl_finish() {
 sdl_session() {
     trap sdl_finish EXIT
     : >"$1/xvfb.display"
-    Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp 3>"$1/xvfb.display" >"$1/xvfb.log" 2>&1 &
+    # -noreset: what a test sets in the server (its font path) stays when the last program ends.
+    Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp -noreset 3>"$1/xvfb.display" \
+        >"$1/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$1/xvfb.display" ] && break
@@ -141,4 +148,23 @@ drop_until() {
         "$@" && return 0
     done
     return 1
+}
+dialog_of() {
+    local over id
+    over="$(printf '0x%x' "$1")"
+    for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+        [ "$((id))" = "$(($1))" ] && continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        if xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $over\$"; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+japanese_x_fonts() {
+    command -v mkfontscale >/dev/null || return 1
+    mkdir -p "$1"
+    ln -sf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$1/"
+    mkfontscale "$1" && mkfontdir "$1"
 }

@@ -61,3 +61,15 @@ expect_empty_table(zyou.pod)
 if(EXISTS ${WORK}/zyou.pod.tmp OR IS_SYMLINK ${WORK}/zyou.pod.tmp)
     message(FATAL_ERROR "zyou.pod.tmp left behind")
 endif()
+
+# Each file made is told by its full path, also when the folder was given relative to the working
+# folder (the game gives "."): the player must be able to find it.
+file(REMOVE ${WORK}/zyou.pod)
+get_filename_component(parent ${WORK} DIRECTORY)
+get_filename_component(leaf ${WORK} NAME)
+execute_process(COMMAND ${TOOL} ${leaf} WORKING_DIRECTORY ${parent} RESULT_VARIABLE result
+                OUTPUT_VARIABLE told)
+file(REAL_PATH ${WORK} full)
+if(NOT result EQUAL 0 OR NOT told STREQUAL "make_rank_files: created ${full}/zyou.pod\n")
+    message(FATAL_ERROR "made from ${parent} as ${leaf}, told: ${told} (exit ${result})")
+endif()

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "difficulty.h"
@@ -41,16 +42,17 @@ bool WriteWhole(const std::string& path, const uint8_t* bytes, size_t length) {
 // Writes the file whole under a passing name, then links it in under its own name, which fails
 // rather than replace a file that exists: neither a file made meanwhile nor an interrupted run can
 // cost a player's rankings or leave a half-written file behind.
-int PutIfMissing(const std::string& folder, const char* name, const uint8_t* bytes, size_t length,
-                 const char* who) {
+int PutIfMissing(const std::string& folder, const std::string& shownFolder, const char* name,
+                 const uint8_t* bytes, size_t length, const char* who) {
     const std::string path = folder + "/" + name;
     struct stat info;
     if (lstat(path.c_str(), &info) == 0) {
         return 0;
     }
+    const std::string shown = shownFolder + "/" + name;
     const std::string passing = path + ".tmp";
     if (!WriteWhole(passing, bytes, length)) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", who, passing.c_str(),
+        std::fprintf(stderr, "%s: cannot write %s.tmp: %s\n", who, shown.c_str(),
                      std::strerror(errno));
         unlink(passing.c_str());
         return 1;
@@ -59,24 +61,37 @@ int PutIfMissing(const std::string& folder, const char* name, const uint8_t* byt
     const int linkError = errno;
     unlink(passing.c_str());
     if (!linked) {
-        std::fprintf(stderr, "%s: cannot create %s: %s\n", who, path.c_str(),
+        std::fprintf(stderr, "%s: cannot create %s: %s\n", who, shown.c_str(),
                      std::strerror(linkError));
         return 1;
     }
-    std::printf("%s: created %s\n", who, path.c_str());
+    std::printf("%s: created %s\n", who, shown.c_str());
     return 0;
+}
+
+// The folder as a player can find it again: its full path, whatever the working folder is.
+std::string FullPath(const std::string& folder) {
+    char* full = realpath(folder.c_str(), nullptr);
+    if (full == nullptr) {
+        return folder;
+    }
+    std::string path = full;
+    std::free(full);
+    return path;
 }
 
 }  // namespace
 
 int PutMissingRankFiles(const std::string& folder, const char* who) {
+    const std::string shownFolder = FullPath(folder);
     RankTable empty;
     ResetRankTable(empty);
     uint8_t bytes[RANK_FILE_SIZE];
     EncodeRankTable(empty, bytes);
     int failures = 0;
     for (const Difficulty& difficulty : DIFFICULTIES) {
-        failures += PutIfMissing(folder, difficulty.rankFile, bytes, sizeof bytes, who);
+        failures +=
+            PutIfMissing(folder, shownFolder, difficulty.rankFile, bytes, sizeof bytes, who);
     }
     return failures;
 }

@@ -6,5 +6,6 @@
 #include <string>
 
 // Puts each missing ranking file into `folder` (which must exist); `who` starts every line it
-// prints ("make_rank_files: created ..."). Returns how many files could not be made.
+// prints, and each file is named by its full path ("make_rank_files: created /path/zyou.pod").
+// Returns how many files could not be made.
 int PutMissingRankFiles(const std::string& folder, const char* who);
