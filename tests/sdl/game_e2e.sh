@@ -392,11 +392,6 @@ missing_picture() {
             xdotool key Return
         fi
         ends "$name: the program ends" "$name"
-        # A box left standing (a program that never closed it) must not outlive the check.
-        for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
-            kill "$child" 2>/dev/null
-        done
-        kill "$pid" 2>/dev/null
         local folder="$broken/assets/"
         check "$name: the terminal names the missing picture and the folder it was looked for in, once" \
             bash -c "grep -F 'kerimo2: ' '$out/$name.log'

@@ -32,18 +32,8 @@ sdl_session "$out"
 # quit NAME: ESC on the opening screen; the exit code and the log's X errors go to $out/NAME.end.
 quit() {
     key Escape
-    local status=timeout
-    for _ in $(seq 100); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            wait "$game_pid"
-            status=$?
-            break
-        fi
-        sleep 0.1
-    done
-    [ "$status" = timeout ] && kill "$game_pid" 2>/dev/null
-    game_pid=""
-    echo "exit code $status" >"$out/$1.end"
+    await_end
+    echo "exit code $end_status" >"$out/$1.end"
     grep -h 'X Error\|failed request' "$out/$1.log" >>"$out/$1.end"
 }
 

@@ -15,6 +15,8 @@
 #   png NAME / shot NAME     the path of screenshot NAME ($out/NAME.png) / takes it of WINDOW
 #   key KEY...               focuses WINDOW and types the keys (xdotool key names)
 #   poll SECONDS NAME CHECK...   screenshots NAME until CHECK succeeds or time is up
+#   await_end                waits up to 10 s for the program to end; its exit code, or
+#                            "timeout" (it is then killed), in end_status
 #   ends NAME [LOG]          the check that the program ends by itself within 10 s, exit code 0
 #   dialog_of WINDOW         the id of a shown window that stands over WINDOW (a message box:
 #                            SDL's has no class, and xdotool cannot read its UTF-8 title)
@@ -110,17 +112,17 @@ poll() {
         sleep 0.2
     done
 }
-ends() {
-    local status=timeout
+await_end() {
+    end_status=timeout
     for _ in $(seq 100); do
         if ! kill -0 "$game_pid" 2>/dev/null; then
             wait "$game_pid"
-            status=$?
+            end_status=$?
             break
         fi
         sleep 0.1
     done
-    if [ "$status" = timeout ]; then
+    if [ "$end_status" = timeout ]; then
         # For good, with what it started: a program held in a message box outlives SIGTERM, SDL
         # shows the box from a child process, and a window of theirs (titled as the game's, and
         # holding the keyboard) would be taken for the next program's.
@@ -129,10 +131,13 @@ ends() {
         wait "$game_pid" 2>/dev/null
     fi
     game_pid=""
-    if [ "$status" = 0 ]; then
+}
+ends() {
+    await_end
+    if [ "$end_status" = 0 ]; then
         pass "$1" "exit code 0"
     else
-        fail "$1" "exit code $status (log: $out/${2:-game}.log)"
+        fail "$1" "exit code $end_status (log: $out/${2:-game}.log)"
     fi
 }
 drop_until() {
