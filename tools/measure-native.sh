@@ -3,7 +3,8 @@
 # start to its first frame, its resident memory (with the default sound font playing the music),
 # its frames per second, and the processor share of kerimo2 and of its X server on the opening
 # screen and in a running game, beside LTris (Debian's 640x480 falling-blocks game) playing its
-# demo game in an X server of its own over the same windows of time.
+# demo game in an X server of its own over the same windows of time; then its memory in full
+# screen on a 1280x1024 screen.
 #
 # Usage: tools/measure-native.sh [sdl build folder] [seconds per screen]   (build/sdl, 10)
 # The game is not changed for it: its frames are logged by a preloaded stand-in for
@@ -116,6 +117,20 @@ for _ in $(seq 50); do
     kill -0 "$game" 2>/dev/null || break
     sleep 0.1
 done
+
+# Full screen on a 1280x1024 screen: SDL's window surface grows with the window (4 bytes a pixel).
+private_xserver full 1280x1024 || { echo "measure-native: Xvfb did not start" >&2; exit 1; }
+DISPLAY="$XDISPLAY" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+    "$program" --fullscreen --data-dir "$work/data" --name Measure >"$work/full.log" 2>&1 &
+full=$!
+MEASURE_PIDS+=("$full")
+sleep 4
+DISPLAY="$XDISPLAY" xdotool key --delay 200 Return Return
+sleep 3
+echo "full screen at 1280x1024, play: memory $(($(rss_kib "$full") / 1024)) MiB resident," \
+    "peak $(($(peak_kib "$full") / 1024)) MiB"
+kill "$full"
+
 echo "music: $(/usr/bin/python3 -c '
 import array, sys
 a = array.array("f", open(sys.argv[1], "rb").read())

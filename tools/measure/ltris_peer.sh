@@ -28,7 +28,7 @@ measure_stop_all() {
 private_xserver() {
     local number_file="$PEER_WORK/$1-xvfb.display" tries=0
     : >"$number_file"
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$number_file" \
+    Xvfb -displayfd 3 -screen 0 "${2:-640x480}x24" -nolisten tcp 3>"$number_file" \
         >>"$PEER_WORK/$1-xvfb.log" 2>&1 &
     XPID=$!
     MEASURE_PIDS+=("$XPID")
