@@ -2,12 +2,17 @@
 # shellcheck disable=SC2034  # the package lists are read by name, packages_<group>
 # Installs the Debian packages the build and the tests need, skipping what is already there.
 # Usage: tools/install-deps.sh [group...]
-#   groups: host (default), art, sound, windows, otherfonts, sdl, package
+#   groups: host (default), build, art, sound, windows, otherfonts, sdl, sdl_tests, package
+# A player's build of kerimo2 (the run command) needs only build, art and sdl.
 set -euo pipefail
 
-packages_host=(cmake make g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format python3
-    clang libclang-rt-14-dev  # clang with libFuzzer: fuzzing of the ranking and name files
-    shellcheck flake8)  # the lint of the shell scripts and the Python files (tools/check-format.sh)
+# What every build runs: CMake, make, the compiler and Debian's Python for the build's scripts.
+packages_build=(cmake make g++ python3)
+# The host preset: the build, the test and benchmark libraries, the scenario runner's JSON library,
+# clang with libFuzzer for the fuzzing of the ranking and name files, and the lint of the sources
+# (tools/check-format.sh: clang-format, shellcheck, flake8).
+packages_host=("${packages_build[@]}" libgtest-dev libbenchmark-dev nlohmann-json3-dev clang-format
+    clang libclang-rt-14-dev shellcheck flake8)
 # Pictures: drawn as SVG and code, rasterised and converted with Debian's tools.
 packages_art=(librsvg2-bin python3-pil python3-numpy fonts-dejavu-core fonts-ipafont-gothic)
 # Sounds: synthesised and compiled by our own code; timidity renders the music for previews.
@@ -22,12 +27,14 @@ packages_windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64
 # same all the same.
 packages_otherfonts=(fonts-vlgothic fonts-unifont)
 # The native program kerimo2: SDL2 with its font library, Xlib, FluidSynth with a small General
-# MIDI set, the font of the texts; a virtual X server, xdotool, xmodmap, xprop and another
-# program's window (xmessage) for its end-to-end tests, with a session bus and Python's D-Bus
-# binding for the stand-in input method; X core fonts, without which SDL cannot show its message
-# box (the error box the tests must see), and mkfontscale to make the game's font one of them.
+# MIDI set, the font of the texts.
 packages_sdl=(pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev libfluidsynth-dev timgm6mb-soundfont
-    fonts-ipafont-gothic xvfb xdotool imagemagick x11-utils x11-xserver-utils fonts-urw-base35
+    fonts-ipafont-gothic)
+# kerimo2's end-to-end tests: a virtual X server, xdotool, xmodmap, xprop and another program's
+# window (xmessage), with a session bus and Python's D-Bus binding for the stand-in input method;
+# X core fonts, without which SDL cannot show its message box in that X server (the error box the
+# tests must see), and mkfontscale to make the game's font one of them.
+packages_sdl_tests=(xvfb xdotool imagemagick x11-utils x11-xserver-utils fonts-urw-base35
     xfonts-utils dbus-daemon dbus-bin python3-dbus python3-gi)
 # kerimo2's Debian package (cpack) and its checks: dpkg-shlibdeps for its dependencies, lintian,
 # the desktop entry's and the AppStream metadata's validators, the manual page's formatter.

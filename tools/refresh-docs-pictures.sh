@@ -10,8 +10,8 @@
 # screenshot shows balloons bursting and pins flying; the one with the most of them is kept.
 #
 # Usage: tools/refresh-docs-pictures.sh <sdl build folder>
-# Needs the sdl preset built and the packages of tools/install-deps.sh sdl. The raw screenshots,
-# the data folder and the log stay in <sdl build>/docs-pictures/.
+# Needs the sdl preset built and the packages of tools/install-deps.sh sdl sdl_tests. The raw
+# screenshots, the data folder and the log stay in <sdl build>/docs-pictures/.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -x "$1/kerimo2" ]; then

@@ -37,9 +37,8 @@ run_native() {
             "window: start this from a graphical session." >&2
         exit 1
     fi
-    # The sdl build configures the whole project (the tests' libraries included) and draws the
-    # pictures; only the program and its data are built.
-    tools/install-deps.sh host art sdl
+    # The sdl preset is the player's build: the program, its pictures and sounds, no tests.
+    tools/install-deps.sh build art sdl
     if [ ! -f build/sdl/CMakeCache.txt ]; then
         cmake --preset sdl
     fi

@@ -17,10 +17,12 @@ echo "== native tests"
 ctest --preset host
 
 echo "== the native program kerimo2 (SDL2)"
-tools/install-deps.sh sdl package
-cmake --preset sdl
-cmake --build --preset sdl
-ctest --preset sdl
+# The player's build folder build/sdl, configured with the tests on for the controller test; the
+# package test and the native suites below use this same folder.
+tools/install-deps.sh sdl sdl_tests package
+cmake --preset sdl-tests
+cmake --build --preset sdl-tests
+ctest --preset sdl-tests
 
 echo "== Windows programs (cross build)"
 # With Japanese fonts besides the game's own, as many machines have: the pictures must not change.
@@ -58,6 +60,8 @@ run_suite "the whole journey under Wine, from the release archive" \
 # After the Windows suites: the native screens are compared with their screenshots.
 run_suite "the native program (end-to-end)" tests/sdl/game_e2e.sh build/sdl build/windows
 run_suite "the native program's Debian package" tests/sdl/package_test.sh build/sdl
+run_suite "the player's build without the tests' packages" \
+    tests/sdl/player_build_test.sh build/player_build
 run_suite "the native program's music loop" tests/sdl/music_loop_test.sh build/sdl
 run_suite "the native program's quits (50 with ESC, and SDL's late wakeup)" tests/sdl/quit_test.sh build/sdl
 

@@ -34,8 +34,8 @@
 # The drive helpers (Xvfb, start, keys, screenshots, polls) are tests/sdl/sdl_session.sh's.
 #
 # Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
-# Needs the sdl preset built and the packages of tools/install-deps.sh sdl. Screenshots, logs and
-# files stay in <sdl build>/e2e/ (name-entry-long-commit.png: the name entry after a long commit);
+# Needs the sdl preset built and the packages of tools/install-deps.sh sdl sdl_tests. Screenshots,
+# logs and files stay in <sdl build>/e2e/ (name-entry-long-commit.png: the name entry after a long commit);
 # the name entry with a Japanese name is also kept as <sdl build>/name-entry-japanese.png. Prints "N passed, M failed" and exits non-zero on any
 # failure.
 set -uo pipefail

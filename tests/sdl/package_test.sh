@@ -15,8 +15,8 @@
 # The scratch trees are removed at the end; screenshots and logs stay in <sdl build>/package_test/.
 #
 # Usage: tests/sdl/package_test.sh <sdl build folder>
-# Needs the sdl preset built and the packages of tools/install-deps.sh sdl package. Prints
-# "N passed, M failed" and exits non-zero on any failure.
+# Needs the sdl preset built and the packages of tools/install-deps.sh sdl sdl_tests package.
+# Prints "N passed, M failed" and exits non-zero on any failure.
 set -uo pipefail
 
 if [ $# -ne 1 ] || [ ! -x "$1/kerimo2" ] || [ ! -f "$1/CPackConfig.cmake" ]; then
