@@ -17,7 +17,7 @@
 #include "message_box.h"
 #include "platform.h"
 #include "playfield/cell.h"
-#include "scenes/game_context.h"
+#include "scenes/game_driver.h"
 #include "scenes/screen_texts.h"
 #include "shell_state.h"
 #include "text_layout.h"
@@ -424,7 +424,7 @@ void ToggleFullscreen() {
     SDL_SetWindowFullscreen(shell.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     PlaceWithoutWindowManager(!full);
     FitPictureToWindow();
-    NoteFrameEvent(shell.frames, FrameEvent::PaintRequest);
+    GamePaintRequest();
 }
 
 bool WindowVisible() {
@@ -474,7 +474,7 @@ int32_t LoadBitmapResource(WindowHandle /*window*/, SurfaceHandle surface, const
         EndDisplay(UnreadablePictureMessage(path, SDL_GetError()));
         return 0;
     }
-    NoteFrameEvent(shell.frames, FrameEvent::SceneSwitched);
+    NoteGameFrame(FrameEvent::SceneSwitched);
     return 1;
 }
 
@@ -483,7 +483,7 @@ SurfaceHandle BackgroundSurface() {
 }
 
 void BlitBackground(WindowHandle /*window*/) {
-    if (gameContext.appActive == 0 || backgroundSurface == nullptr || backBuffer == nullptr) {
+    if (!GameActive() || backgroundSurface == nullptr || backBuffer == nullptr) {
         return;
     }
     SDL_BlitSurface(backgroundSurface, nullptr, backBuffer, nullptr);
@@ -491,7 +491,7 @@ void BlitBackground(WindowHandle /*window*/) {
 
 void DrawCell(WindowHandle /*window*/, const Cell& cell) {
     TileSource tile;
-    if (gameContext.appActive == 0 || spriteSurface == nullptr || backBuffer == nullptr ||
+    if (!GameActive() || spriteSurface == nullptr || backBuffer == nullptr ||
         !TileForCode(cell.code, tile)) {
         return;
     }
@@ -522,7 +522,7 @@ void FillScreenRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_
 }
 
 void Flip(WindowHandle /*window*/) {
-    if (gameContext.appActive == 0 || backBuffer == nullptr || frameTexture == nullptr) {
+    if (!GameActive() || backBuffer == nullptr || frameTexture == nullptr) {
         return;
     }
     // The back buffer's rows lie one after the other (a 640-pixel row of 16 bits needs no pad).

@@ -3,8 +3,7 @@
 #include <map>
 
 #include "pad_map.h"
-#include "scene_input.h"
-#include "scenes/game_context.h"
+#include "scenes/game_driver.h"
 
 namespace {
 
@@ -15,14 +14,14 @@ std::map<SDL_JoystickID, int32_t> stickX;
 std::map<SDL_JoystickID, int32_t> stickY;
 
 PadScreen CurrentScreen() {
-    if (gameContext.currentScene != nullptr && gameContext.currentScene == gameContext.playScene) {
-        return PadScreen::PLAY;
+    switch (ShowingScreen()) {
+        case GameScreen::PLAY:
+            return PadScreen::PLAY;
+        case GameScreen::OPENING:
+            return PadScreen::OPENING;
+        default:
+            return PadScreen::OTHER;
     }
-    if (gameContext.currentScene != nullptr &&
-        gameContext.currentScene == gameContext.openingScene) {
-        return PadScreen::OPENING;
-    }
-    return PadScreen::OTHER;
 }
 
 }  // namespace
@@ -67,14 +66,14 @@ void Press(PadButton button) {
     if (IsDirection(button)) {
         StartRepeat(repeat, key, static_cast<int64_t>(SDL_GetTicks64()));
     }
-    SendKeyDown(key);
+    GameKeyDown(key);
 }
 
 void Release(PadButton button) {
     if (IsDirection(button)) {
         StopRepeat(repeat, PadButtonKey(button, PadScreen::OTHER));
     }
-    SendKeyUp();
+    GameKeyUp();
 }
 
 // The stick's axis moved: a change of direction is a release and a press of the d-pad's buttons.
@@ -139,7 +138,7 @@ bool HandleGamepadEvent(const SDL_Event& event) {
 void RepeatHeldDirection(int64_t nowMs) {
     const int32_t key = TakeRepeat(repeat, nowMs);
     if (key != 0) {
-        SendKeyDown(key);
+        GameKeyDown(key);
     }
 }
 

@@ -12,7 +12,6 @@
 #include "command_line.h"
 #include "data_folders.h"
 #include "display/counter_clock.h"
-#include "display/frame_schedule.h"
 #include "display_sdl.h"
 #include "files/game_files.h"
 #include "files/player_name.h"
@@ -21,12 +20,7 @@
 #include "name_entry_sdl.h"
 #include "name_option.h"
 #include "platform.h"
-#include "scene_input.h"
-#include "scenes/game_context.h"
-#include "scenes/opening_scene.h"
-#include "scenes/play_scene.h"
-#include "scenes/ranking_scene.h"
-#include "scenes/scene.h"
+#include "scenes/game_driver.h"
 #include "shell_state.h"
 #include "x11_window.h"
 
@@ -54,20 +48,6 @@ void RequestClose(WindowHandle /*window*/) {
     SDL_PushEvent(&quit);
 }
 
-void SendKeyDown(int32_t virtualKey) {
-    if (gameContext.appActive != 0 && gameContext.currentScene != nullptr) {
-        gameContext.currentScene->OnKeyDown(gameContext.mainWindow, virtualKey);
-        NoteFrameEvent(shell.frames, FrameEvent::KeyDown);
-    }
-}
-
-void SendKeyUp() {
-    if (gameContext.appActive != 0 && gameContext.currentScene != nullptr) {
-        gameContext.currentScene->OnKeyUp();
-        NoteFrameEvent(shell.frames, FrameEvent::KeyUp);
-    }
-}
-
 namespace {
 
 int64_t NowMicros() {
@@ -76,13 +56,8 @@ int64_t NowMicros() {
 }
 
 void SetActive(bool active) {
-    const bool was = gameContext.appActive != 0;
-    gameContext.appActive = active ? 1 : 0;
-    if (active && !was) {
+    if (SetGameActive(active) && active) {
         ResumeTimer(shell.timer, ShellNowMs());
-    }
-    if (active != was) {
-        NoteFrameEvent(shell.frames, active ? FrameEvent::Activated : FrameEvent::Deactivated);
     }
 }
 
@@ -99,7 +74,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
             RepaintWholeWindow();
-            NoteFrameEvent(shell.frames, FrameEvent::PaintRequest);
+            GamePaintRequest();
             break;
         default:
             break;
@@ -119,12 +94,12 @@ void HandleEvent(const SDL_Event& event) {
             if (action.use == KeyUse::TOGGLE_FULLSCREEN && event.key.repeat == 0) {
                 ToggleFullscreen();
             } else if (action.use == KeyUse::SCENE_KEY) {
-                SendKeyDown(action.virtualKey);  // a held key's repeats included
+                GameKeyDown(action.virtualKey);  // a held key's repeats included
             }
             break;
         }
         case SDL_KEYUP:
-            SendKeyUp();  // every release, as the window procedure's key-up
+            GameKeyUp();  // every release, as the window procedure's key-up
             break;
         default:
             HandleGamepadEvent(event);
@@ -141,20 +116,20 @@ int64_t Earliest(int64_t a, int64_t b) {
 }
 
 void RunLoop() {
-    SetRefreshRate(shell.frames.pacer, DisplayRefreshRate());
+    SetGameRefreshRate(DisplayRefreshRate());
     // Loading a screen's pictures, and the sound font after the first frame, leaves freed memory
     // in the heap that the C library keeps; it goes back to the system once each new screen is
     // up, so that the game holds only what it uses (some 3 MiB less).
-    const Scene* settledScene = nullptr;
+    GameScreen settledScreen = GameScreen::NONE;
     while (!shell.quitRequested) {
         const int64_t nowMs = ShellNowMs();
         int64_t wait = -1;
-        if (gameContext.appActive != 0) {
+        if (GameActive()) {
             wait = Earliest(MsUntilTick(shell.timer, nowMs), MsUntilPadRepeat(nowMs));
         }
         // Nothing is drawn while the window cannot be seen: the frame waits until it can.
         if (WindowVisible()) {
-            const int64_t micros = MicrosBeforeFrame(shell.frames, NowMicros());
+            const int64_t micros = GameMicrosBeforeFrame(NowMicros());
             if (micros != WAIT_FOR_EVENTS) {
                 wait = Earliest(wait, (micros + 999) / 1000);
             }
@@ -173,22 +148,19 @@ void RunLoop() {
             break;
         }
         const int64_t afterMs = ShellNowMs();
-        if (gameContext.appActive != 0) {
-            if (TakeTimerTick(shell.timer, afterMs) && gameContext.currentScene != nullptr) {
-                gameContext.currentScene->OnTimer(gameContext.mainWindow);
-                NoteFrameEvent(shell.frames, FrameEvent::TimerTick);
+        if (GameActive()) {
+            if (TakeTimerTick(shell.timer, afterMs)) {
+                GameTimerTick();
             }
             RepeatHeldDirection(afterMs);
         }
         const int64_t nowMicros = NowMicros();
-        if (WindowVisible() && FrameDue(shell.frames, nowMicros) &&
-            gameContext.currentScene != nullptr) {
-            BeginFrame(shell.frames, nowMicros);
-            gameContext.currentScene->Render(gameContext.mainWindow);
+        if (WindowVisible() && GameFrameDue(nowMicros)) {
+            DrawGame(nowMicros);
         }
         OpenMusic();
-        if (gameContext.currentScene != settledScene) {
-            settledScene = gameContext.currentScene;
+        if (ShowingScreen() != settledScreen) {
+            settledScreen = ShowingScreen();
             malloc_trim(0);
         }
     }
@@ -225,7 +197,7 @@ bool InitSdlOnDisplay() {
     return false;
 }
 
-int StartGame(const Options& options) {
+int RunGame(const Options& options) {
     // SDL's pref path and base path need no subsystem; the display comes after the files.
     shell.assetDir = FindAssetFolder();
     if (shell.assetDir.empty()) {
@@ -263,25 +235,20 @@ int StartGame(const Options& options) {
     audio.soundFont = options.soundFont;
     audio.clapFile = shell.assetDir + "Clap.wav";
     OpenAudio(audio);
-    KBGMOpen(10, -1);
-    KBGMLoadFile(&openingMusic, (shell.assetDir + "music2.mid").c_str());
-    KBGMLoadFile(&playMusic, (shell.assetDir + "music1.mid").c_str());
+    OpenGameMusic(shell.assetDir.c_str());
 
     DisplaySettings display;
     display.fullscreen = options.fullscreen;
     display.scale = options.scale;
     display.fill = options.fill;
     if (InitDisplay(display)) {
-        gameContext.mainWindow = reinterpret_cast<WindowHandle>(shell.window);
         // Active from the start, as a window shown in front is; focus changes follow.
-        gameContext.appActive = 1;
+        SetGameActive(true);
         // Without --name the player types the name first, as in the launcher's dialog.
         if (options.nameGiven || RunNameEntry()) {
-            gameContext.openingScene = new OpeningScene();
-            gameContext.playScene = new PlayScene();
-            gameContext.rankingScene = new RankingScene();
-            SetDifficulty(DIFFICULTY_NORMAL);
-            SwitchScene(SCENE_OPENING);
+            GameStart start;
+            start.window = reinterpret_cast<WindowHandle>(shell.window);
+            StartGame(start);
             RunLoop();
         }
     }
@@ -290,9 +257,7 @@ int StartGame(const Options& options) {
         SDL_DestroyWindow(shell.window);
         shell.window = nullptr;
     }
-    KBGMFree(openingMusic);
-    KBGMFree(playMusic);
-    KBGMClose();
+    StopGame();
     CloseAudio();
     CloseGamepads();
     SDL_Quit();
@@ -320,5 +285,5 @@ int main(int argc, char** argv) {
     }
     // Before SDL is started, so that it stays in place until SDL has closed its connections.
     LetLateWakeupsPass();
-    return StartGame(options);
+    return RunGame(options);
 }

@@ -15,7 +15,6 @@
 #include "name_entry.h"
 #include "name_entry_layout.h"
 #include "platform.h"
-#include "scenes/game_context.h"
 #include "scenes/text_colors.h"
 #include "shell_state.h"
 
@@ -84,7 +83,7 @@ void DrawField(const NameEntry& entry) {
 }
 
 void DrawEntry(const NameEntry& entry, const EntryTexts& texts) {
-    WindowHandle window = gameContext.mainWindow;
+    WindowHandle window = reinterpret_cast<WindowHandle>(shell.window);
     BlitBackground(window);
     DrawText(ENTRY_PROMPT_X, ENTRY_PROMPT_Y, texts.prompt.c_str(), INK_WHITE, PLATE_BLUE);
     DrawField(entry);
@@ -343,7 +342,8 @@ bool RunNameEntry() {
     EntryState state;
     state.entry = OpenNameEntry(stored);
     const EntryTexts texts = NameEntryTexts();
-    if (LoadBitmapResource(gameContext.mainWindow, BackgroundSurface(), "BNAME") == 0) {
+    if (LoadBitmapResource(reinterpret_cast<WindowHandle>(shell.window), BackgroundSurface(),
+                           "BNAME") == 0) {
         return false;
     }
     // Compositions longer than the plain event's 32 bytes arrive whole.

@@ -1,5 +1,5 @@
 // What the native shell keeps for the whole run: the window and its renderer, the loop's timer
-// and frame schedule, and where the game's data lies. One of each, process-wide, like the
+// and where the game's data lies. One of each, process-wide, like the
 // Windows shell's globals.
 #pragma once
 
@@ -8,14 +8,12 @@
 #include <cstdint>
 #include <string>
 
-#include "display/frame_schedule.h"
 #include "game_timer.h"
 
 struct ShellState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     GameTimer timer;
-    FrameSchedule frames;  // when the loop draws
     bool quitRequested = false;
     std::string assetDir;  // the pictures, sounds and font, ending in '/'
 };

@@ -4,11 +4,9 @@
 #include "../display/tile_atlas.h"
 #include "../platform.h"
 #include "../playfield/cell.h"
-#include "../scenes/game_context.h"
-#include "../scenes/scene.h"
+#include "../scenes/game_driver.h"
 #include "../scenes/screen_texts.h"
 #include "cp932_conversion.h"
-#include "frame_timing.h"
 #include "shell_globals.h"
 #include "text_font.h"
 
@@ -199,7 +197,7 @@ HRESULT RestoreSurfaces(HWND window) {
     }
     // The frame that met the loss lost a blit or its flip: the next one draws it whole, or tries
     // the restore again.
-    NoteFrameEvent(frameSchedule, FrameEvent::DisplayRestored);
+    NoteGameFrame(FrameEvent::DisplayRestored);
     HRESULT result = primarySurface->Restore();
     // Windows gives an exclusive program its display mode back when it is active again; Wine
     // leaves the desktop's mode, and the primary surface cannot be restored in a mode other than
@@ -211,11 +209,8 @@ HRESULT RestoreSurfaces(HWND window) {
     if (result != DD_OK) {
         return result;
     }
-    if (backgroundSurface != nullptr && backgroundSurface->Restore() == DD_OK &&
-        gameContext.currentScene != nullptr) {
-        gameContext.currentScene->LoadBackground(
-            reinterpret_cast<WindowHandle>(window),
-            reinterpret_cast<SurfaceHandle>(backgroundSurface));
+    if (backgroundSurface != nullptr && backgroundSurface->Restore() == DD_OK) {
+        ReloadGameBackground();
     }
     // A picture load above may have ended the display.
     if (spriteSurface == nullptr) {
@@ -242,7 +237,7 @@ SurfaceHandle BackgroundSurface() {
 }
 
 void BlitBackground(WindowHandle window) {
-    if (gameContext.appActive == 0 || backgroundSurface == nullptr) {
+    if (!GameActive() || backgroundSurface == nullptr) {
         return;
     }
     const RECT whole = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
@@ -251,7 +246,7 @@ void BlitBackground(WindowHandle window) {
 
 void DrawCell(WindowHandle window, const Cell& cell) {
     TileSource tile;
-    if (gameContext.appActive == 0 || spriteSurface == nullptr || !TileForCode(cell.code, tile)) {
+    if (!GameActive() || spriteSurface == nullptr || !TileForCode(cell.code, tile)) {
         return;
     }
     const RECT destination = {cell.x, cell.y, cell.x + TILE_SIZE, cell.y + TILE_SIZE};
@@ -288,7 +283,7 @@ void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor,
 }
 
 void Flip(WindowHandle window) {
-    if (gameContext.appActive == 0) {
+    if (!GameActive()) {
         return;
     }
     for (int attempt = 0; attempt < DRAW_TRIES; ++attempt) {

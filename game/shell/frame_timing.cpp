@@ -5,8 +5,6 @@
 // timeGetTime; after windows.h, whose types it uses.
 #include <mmsystem.h>
 
-FrameSchedule frameSchedule;
-
 int64_t FrameClockMicros() {
     static LARGE_INTEGER frequency = {};  // fixed while the system runs: asked once
     if (frequency.QuadPart == 0 && !QueryPerformanceFrequency(&frequency)) {

@@ -1,8 +1,5 @@
 // toburo.exe: the game's entry point, window and main loop.
-#include "../scenes/game_context.h"
-#include "../scenes/opening_scene.h"
-#include "../scenes/play_scene.h"
-#include "../scenes/ranking_scene.h"
+#include "../scenes/game_driver.h"
 #include "display.h"
 #include "frame_timing.h"
 #include "shell_globals.h"
@@ -24,12 +21,6 @@ void WaitForMessages(int64_t micros) {
     MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-void FreeMusic() {
-    KBGMFree(openingMusic);
-    KBGMFree(playMusic);
-    KBGMClose();
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
@@ -37,9 +28,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     if (HandOverToRunningGame()) {
         return 0;
     }
-    KBGMOpen(10, -1);
-    KBGMLoadFile(&openingMusic, "music2.mid");
-    KBGMLoadFile(&playMusic, "music1.mid");
+    OpenGameMusic("");
     instanceHandle = instance;
 
     WNDCLASSA windowClass = {};
@@ -51,37 +40,33 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     windowClass.lpszClassName = "kerimo2";
     if (RegisterClassA(&windowClass) == 0) {
-        FreeMusic();
+        StopGame();
         return 0;
     }
     HWND window = CreateWindowExA(WS_EX_TOPMOST, "kerimo2", "Kerimo2", WS_POPUP, 0, 0,
                                   GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                   nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
-        FreeMusic();
+        StopGame();
         return 0;
     }
-    gameContext.mainWindow = reinterpret_cast<WindowHandle>(window);
     ShowWindow(window, showCommand);
     UpdateWindow(window);
 
     if (InitDisplay(window) == 0) {
-        FreeMusic();  // the failure has been shown and the window destroyed
+        StopGame();  // the failure has been shown and the window destroyed
         return 0;
     }
 
-    gameContext.openingScene = new OpeningScene();
-    gameContext.playScene = new PlayScene();
-    gameContext.rankingScene = new RankingScene();
-    SetDifficulty(DIFFICULTY_NORMAL);
-    SwitchScene(SCENE_OPENING);
+    GameStart start;
+    start.window = reinterpret_cast<WindowHandle>(window);
+    StartGame(start);
 
     // The loop draws only when the picture may have changed, on the display's beat, and sleeps
     // in between: presenting the same picture again shows nothing new and only burns the
     // processor, which some drivers' flips (and Wine's) do not prevent.
     timeBeginPeriod(1);
-    SetRefreshRate(frameSchedule.pacer, DisplayRefreshRate());
-    const Scene* drawnScene = nullptr;
+    SetGameRefreshRate(DisplayRefreshRate());
     MSG message = {};
     for (;;) {
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -92,20 +77,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
             DispatchMessageA(&message);
             continue;
         }
-        if (gameContext.currentScene != drawnScene) {
-            NoteFrameEvent(frameSchedule, FrameEvent::SceneSwitched);
-        }
         const int64_t now = FrameClockMicros();
-        if (FrameDue(frameSchedule, now)) {
-            BeginFrame(frameSchedule, now);
-            drawnScene = gameContext.currentScene;
-            gameContext.currentScene->Render(gameContext.mainWindow);
+        if (GameFrameDue(now)) {
+            DrawGame(now);
             continue;
         }
-        WaitForMessages(MicrosBeforeFrame(frameSchedule, now));
+        WaitForMessages(GameMicrosBeforeFrame(now));
     }
     timeEndPeriod(1);
 
-    FreeMusic();
+    StopGame();
     return static_cast<int>(message.wParam);
 }

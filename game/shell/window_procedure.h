@@ -1,5 +1,5 @@
-// The game window's message handling: keys and ticks go to the current scene while the game is the
-// active application; the window's destruction ends the run.
+// The game window's message handling: keys, ticks, activation and paint requests go to the game
+// (scenes/game_driver.h); the window's destruction ends the run.
 #pragma once
 
 #include "windows_api.h"

@@ -6,25 +6,11 @@
 
 #include "gamepad_sdl.h"
 #include "recording_platform.h"
-#include "scene_input.h"
 #include "scenes/game_context.h"
 #include "scenes/opening_scene.h"
 #include "scenes/play_scene.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/scene.h"
-
-// As the native program delivers keys: only while the game is active.
-void SendKeyDown(int32_t virtualKey) {
-    if (gameContext.appActive != 0 && gameContext.currentScene != nullptr) {
-        gameContext.currentScene->OnKeyDown(gameContext.mainWindow, virtualKey);
-    }
-}
-
-void SendKeyUp() {
-    if (gameContext.appActive != 0 && gameContext.currentScene != nullptr) {
-        gameContext.currentScene->OnKeyUp();
-    }
-}
 
 namespace {
 
