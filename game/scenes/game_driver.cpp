@@ -11,6 +11,11 @@
 namespace {
 
 FrameSchedule frames;
+// The three scenes are made once and live until the process ends; a later start (the tests make
+// many in one process) takes the same ones again.
+OpeningScene* openingScene = nullptr;
+PlayScene* playScene = nullptr;
+RankingScene* rankingScene = nullptr;
 // The scene of the last frame drawn: another one showing means a new picture.
 const Scene* drawnScene = nullptr;
 
@@ -35,9 +40,14 @@ void OpenGameMusic(const char* folder) {
 
 void StartGame(const GameStart& start) {
     gameContext.mainWindow = start.window;
-    gameContext.openingScene = new OpeningScene();
-    gameContext.playScene = new PlayScene();
-    gameContext.rankingScene = new RankingScene();
+    if (openingScene == nullptr) {
+        openingScene = new OpeningScene();
+        playScene = new PlayScene();
+        rankingScene = new RankingScene();
+    }
+    gameContext.openingScene = openingScene;
+    gameContext.playScene = playScene;
+    gameContext.rankingScene = rankingScene;
     SetDifficulty(start.difficulty);
     SwitchScene(SCENE_OPENING);
 }
@@ -132,9 +142,6 @@ void StopGame() {
     KBGMFree(openingMusic);
     KBGMFree(playMusic);
     KBGMClose();
-    delete gameContext.openingScene;
-    delete gameContext.playScene;
-    delete gameContext.rankingScene;
     gameContext = GameContext{};
     openingMusic = 0;
     playMusic = 0;

@@ -27,7 +27,7 @@ struct GameStart {
 // the current folder). A failed load leaves its piece silent.
 void OpenGameMusic(const char* folder);
 
-// Makes the scenes and switches to the opening. Called once; the music is loaded before.
+// Makes the scenes (the first time) and switches to the opening; the music is loaded before.
 void StartGame(const GameStart& start);
 
 // The player's input and the game's timer, delivered only while the game is the active
@@ -61,5 +61,6 @@ void DrawGame(int64_t nowMicros);
 
 GameScreen ShowingScreen();
 
-// Frees the music and the scenes; the game is as before the start. Safe when it never started.
+// Frees the music; the game is as before the start (the scenes themselves are kept, never
+// deleted). Safe when it never started.
 void StopGame();
