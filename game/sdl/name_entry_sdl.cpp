@@ -16,8 +16,8 @@
 #include "name_entry_layout.h"
 #include "platform.h"
 #include "scenes/game_context.h"
-#include "scenes/text_colors.h"
 #include "shell_state.h"
+#include "text_colors.h"
 
 namespace {
 
