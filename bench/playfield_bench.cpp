@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board_picture.h"
+#include "headless/board_picture.h"
+#include "headless/random_game.h"
+#include "headless/recording_platform.h"
 #include "playfield/reactions.h"
 #include "playfield/settling.h"
-#include "random_game.h"
-#include "recording_platform.h"
 #include "scenes/game_context.h"
 
 namespace {

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The background-music library's six calls, bound by name; the game looks at no result.
+#include "kbgm32.h"
+
 // Opaque handles: the portable code passes them through and never looks inside.
 struct PlatformWindow;
 using WindowHandle = PlatformWindow*;
@@ -40,13 +43,3 @@ void Flip(WindowHandle window);
 int32_t LoadBitmapResource(WindowHandle window, SurfaceHandle surface, const char* name);
 // The display's failure path: releases the display, tells the player once, closes the window.
 int32_t AbortDisplay(WindowHandle window);
-
-// The background-music library, bound by name. No result is looked at by the game.
-extern "C" {
-int32_t KBGMOpen(int32_t slots, int32_t device);
-int32_t KBGMLoadFile(int32_t* handle, const char* fileName);
-int32_t KBGMPlay(int32_t handle, int32_t mode);
-int32_t KBGMStop();
-int32_t KBGMFree(int32_t handle);
-int32_t KBGMClose();
-}

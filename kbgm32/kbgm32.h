@@ -1,6 +1,6 @@
 // KBGM32.dll: background music from Standard MIDI Files, played in a loop on the system's MIDI
-// output while the caller goes on. The game declares the same six calls in game/platform.h; the
-// DLL's build checks that both declarations agree.
+// output while the caller goes on. These are the only declarations of its six calls: the game takes
+// them from here too (game/platform.h includes this header).
 //
 // Calls in the order of a run:
 //   KBGMOpen(10, -1)                  room for ten music files, played through the MIDI mapper

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "board_picture.h"
+#include "headless/board_picture.h"
 #include "playfield/piece_supply.h"
 #include "playfield/play_state.h"
 #include "scenes/game_context.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "board_picture.h"
+#include "headless/board_picture.h"
+#include "headless/recording_platform.h"
 #include "playfield/flask_blast.h"
 #include "playfield/reactions.h"
 #include "playfield/settling.h"
-#include "recording_platform.h"
 
 namespace {
 

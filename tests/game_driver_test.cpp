@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "recording_platform.h"
+#include "headless/recording_platform.h"
 #include "scenes/game_context.h"
 #include "scenes/game_driver.h"
 #include "scenes/virtual_keys.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "board_picture.h"
+#include "headless/board_picture.h"
+#include "headless/recorded_calls.h"
+#include "headless/recording_platform.h"
 #include "playfield/piece_supply.h"
-#include "recorded_calls.h"
-#include "recording_platform.h"
 #include "scenes/game_context.h"
 
 namespace {

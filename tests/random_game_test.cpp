@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "board_picture.h"
+#include "headless/board_picture.h"
+#include "headless/random_game.h"
 #include "playfield/piece_supply.h"
 #include "playfield/settling.h"
-#include "random_game.h"
 #include "scenes/game_context.h"
 
 namespace {

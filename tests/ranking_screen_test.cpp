@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "recorded_calls.h"
-#include "recording_platform.h"
+#include "headless/recorded_calls.h"
+#include "headless/recording_platform.h"
 #include "scenes/game_context.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/virtual_keys.h"

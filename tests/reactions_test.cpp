@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "board_picture.h"
+#include "headless/board_picture.h"
+#include "headless/recording_platform.h"
 #include "playfield/reactions.h"
 #include "playfield/settling.h"
-#include "recording_platform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "recording_platform.h"
+#include "headless/recording_platform.h"
 #include "scenes/game_context.h"
 #include "scenes/scene.h"
 

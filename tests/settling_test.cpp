@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "board_picture.h"
+#include "headless/board_picture.h"
+#include "headless/recorded_calls.h"
+#include "headless/recording_platform.h"
 #include "playfield/settling.h"
-#include "recorded_calls.h"
-#include "recording_platform.h"
 
 namespace {
 

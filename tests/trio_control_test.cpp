@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "board_picture.h"
+#include "headless/board_picture.h"
+#include "headless/recorded_calls.h"
+#include "headless/recording_platform.h"
 #include "playfield/trio_control.h"
-#include "recorded_calls.h"
-#include "recording_platform.h"
 
 namespace {
 

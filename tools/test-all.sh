@@ -9,6 +9,9 @@ tools/install-deps.sh host art sound
 echo "== format check"
 tools/check-format.sh
 
+echo "== include check (arrows downward only)"
+python3 -B tools/check_includes.py
+
 echo "== native build (sanitizers on)"
 cmake --preset host
 cmake --build --preset host

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "../difficulty.h"
-#include "../scenes/text_colors.h"
+#include "../text_colors.h"
 #include "game_files.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "opening_scene.h"
 
+#include "../text_colors.h"
 #include "game_context.h"
 #include "screen_texts.h"
-#include "text_colors.h"
 #include "virtual_keys.h"
 
 namespace {

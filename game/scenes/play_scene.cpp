@@ -7,9 +7,9 @@
 #include "../playfield/piece_supply.h"
 #include "../playfield/settling.h"
 #include "../playfield/trio_control.h"
+#include "../text_colors.h"
 #include "game_context.h"
 #include "screen_texts.h"
-#include "text_colors.h"
 #include "virtual_keys.h"
 
 PlayScene::PlayScene() : PlayScene(static_cast<uint32_t>(std::time(nullptr))) {}

@@ -5,8 +5,8 @@
 #include "../files/player_name.h"
 #include "../files/rank_date.h"
 #include "../files/unsaved_result.h"
+#include "../text_colors.h"
 #include "game_context.h"
-#include "text_colors.h"
 #include "virtual_keys.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/initial_rank_files.h"
 #include "files/unsaved_result.h"
-#include "initial_rank_files.h"
 #include "player_folder.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "name_entry.h"
 
 #include "cp932_bytes.h"
+#include "files/name_limit.h"
 #include "files/player_name.h"
 #include "name_entry_layout.h"
-#include "name_limit.h"
 #include "text_layout.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "name_entry.h"
 #include "name_entry_layout.h"
 #include "platform.h"
-#include "scenes/text_colors.h"
 #include "shell_state.h"
+#include "text_colors.h"
 
 namespace {
 

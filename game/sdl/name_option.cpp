@@ -1,7 +1,7 @@
 #include "name_option.h"
 
+#include "files/name_limit.h"
 #include "files/rank_table.h"
-#include "name_limit.h"
 #include "text_layout.h"
 
 bool NameForNameFile(const std::string& typed, std::string& cp932, std::string& error) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cp932_conversion.h"
-#include "name_limit.h"
+#include "files/name_limit.h"
 #include "window_text.h"
 
 namespace {

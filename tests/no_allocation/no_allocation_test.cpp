@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "headless/random_game.h"
 #include "playfield/settling.h"
-#include "random_game.h"
 #include "scenes/game_context.h"
 
 namespace {

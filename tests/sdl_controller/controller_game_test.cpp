@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gamepad_sdl.h"
-#include "recording_platform.h"
+#include "headless/recording_platform.h"
 #include "scenes/game_context.h"
 #include "scenes/opening_scene.h"
 #include "scenes/play_scene.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "board_picture.h"
+#include "headless/board_picture.h"
 #include "json_diff.h"
 #include "playfield/board.h"
 

@@ -1,11 +1,11 @@
 #include "scenario_runner.h"
 
+#include "headless/recording_platform.h"
 #include "playfield/flask_blast.h"
 #include "playfield/piece_supply.h"
 #include "playfield/reactions.h"
 #include "playfield/settling.h"
 #include "playfield/trio_control.h"
-#include "recording_platform.h"
 #include "scenes/game_context.h"
 #include "scenes/play_scene.h"
 #include "scenes/virtual_keys.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "initial_rank_files.h"
+#include "files/initial_rank_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "name_limit.h"
+#include "files/name_limit.h"
 
 namespace {
 

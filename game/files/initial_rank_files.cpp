@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "difficulty.h"
-#include "files/rank_table.h"
+#include "../difficulty.h"
+#include "rank_table.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "name_limit.h"
 
-#include "cp932_bytes.h"
+#include "../cp932_bytes.h"
 
 namespace {
 
