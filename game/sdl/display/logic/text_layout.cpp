@@ -1,4 +1,4 @@
-#include "text_layout.h"
+#include "sdl/display/logic/text_layout.h"
 
 #include <iconv.h>
 
@@ -56,11 +56,11 @@ TextLayout LayOutGameText(const char* text) {
     size_t i = 0;
     while (i < length) {
         const auto bytes = static_cast<size_t>(CharacterBytesAt(text + i));
-        const auto x = static_cast<int32_t>(i) * TEXT_BYTE_WIDTH;
-        const auto width = static_cast<int32_t>(bytes) * TEXT_BYTE_WIDTH;
+        const auto x = static_cast<int32_t>(i) * SINGLE_BYTE_WIDTH;
+        const auto width = static_cast<int32_t>(bytes) * SINGLE_BYTE_WIDTH;
         box.glyphs.push_back({x, width, Cp932CharacterToUtf8(text + i, bytes)});
         i += bytes;
     }
-    box.width = static_cast<int32_t>(length) * TEXT_BYTE_WIDTH;
+    box.width = static_cast<int32_t>(length) * SINGLE_BYTE_WIDTH;
     return box;
 }

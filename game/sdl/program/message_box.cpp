@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "sdl/program/message_box.h"
 
 #include <dlfcn.h>
 #include <langinfo.h>

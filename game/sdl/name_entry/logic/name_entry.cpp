@@ -1,10 +1,10 @@
-#include "name_entry.h"
+#include "sdl/name_entry/logic/name_entry.h"
 
 #include "cp932_bytes.h"
 #include "files/name_limit.h"
 #include "files/player_name.h"
-#include "name_entry_layout.h"
-#include "text_layout.h"
+#include "sdl/display/logic/text_layout.h"
+#include "sdl/name_entry/logic/name_entry_layout.h"
 
 namespace {
 

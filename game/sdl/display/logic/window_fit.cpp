@@ -1,4 +1,4 @@
-#include "window_fit.h"
+#include "sdl/display/logic/window_fit.h"
 
 int FittingScale(int asked, int pictureWidth, int pictureHeight, const ScreenArea& usable) {
     const int byWidth = (usable.width - WINDOW_FRAME_WIDTH) / pictureWidth;

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "sdl/program/logic/command_line.h"
 
 namespace {
 

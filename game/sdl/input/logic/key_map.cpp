@@ -1,4 +1,4 @@
-#include "key_map.h"
+#include "sdl/input/logic/key_map.h"
 
 #include "scenes/virtual_keys.h"
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "name_entry.h"
+#include "display/text_grid.h"
+#include "sdl/name_entry/logic/name_entry.h"
 
 struct EntryBox {
     int32_t x;
@@ -22,7 +23,8 @@ constexpr EntryBox ENTRY_FIELD = {120, 232, 400, 28};
 // The name's text inside the field, and how many bytes of text fit there.
 constexpr int32_t ENTRY_FIELD_TEXT_X = ENTRY_FIELD.x + 8;
 constexpr int32_t ENTRY_FIELD_TEXT_Y = ENTRY_FIELD.y + 6;
-constexpr int32_t ENTRY_FIELD_TEXT_BYTES = (ENTRY_FIELD.width - 16) / 8;
+constexpr int32_t ENTRY_FIELD_TEXT_BYTES =
+    (ENTRY_FIELD.width - 2 * (ENTRY_FIELD_TEXT_X - ENTRY_FIELD.x)) / SINGLE_BYTE_WIDTH;
 // The byte count, right-aligned on the field's right edge, under it.
 constexpr int32_t ENTRY_COUNT_RIGHT = ENTRY_FIELD.x + ENTRY_FIELD.width;
 constexpr int32_t ENTRY_COUNT_Y = 264;

@@ -1,4 +1,4 @@
-#include "file_url.h"
+#include "sdl/name_entry/logic/file_url.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

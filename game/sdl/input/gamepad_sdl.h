@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "pad_map.h"
+#include "sdl/input/logic/pad_map.h"
 
 // Handles a controller event; true when it was one.
 bool HandleGamepadEvent(const SDL_Event& event);

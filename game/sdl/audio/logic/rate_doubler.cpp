@@ -1,4 +1,4 @@
-#include "rate_doubler.h"
+#include "sdl/audio/logic/rate_doubler.h"
 
 #include <algorithm>
 #include <cmath>

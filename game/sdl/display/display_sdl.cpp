@@ -1,5 +1,5 @@
 // The display calls of the game (platform.h) on SDL, and the window that shows them.
-#include "display_sdl.h"
+#include "sdl/display/display_sdl.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,22 +13,21 @@
 #include <vector>
 
 #include "display/frame_changes.h"
+#include "display/screen_size.h"
 #include "display/tile_atlas.h"
-#include "message_box.h"
 #include "platform.h"
+#include "playfield/board.h"
 #include "playfield/cell.h"
 #include "scenes/game_driver.h"
 #include "scenes/screen_texts.h"
-#include "shell_state.h"
-#include "text_layout.h"
-#include "window_fit.h"
-#include "x11_window.h"
+#include "sdl/display/logic/text_layout.h"
+#include "sdl/display/logic/window_fit.h"
+#include "sdl/display/x11_window.h"
+#include "sdl/program/message_box.h"
+#include "sdl/program/shell_state.h"
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
-constexpr int TILE = 40;
 constexpr const char* WINDOW_TITLE = "ケリモⅡ";
 // The game's icon for the window (assets/art/app_icons.py), 32-bit with alpha: SDL reads BMP.
 constexpr const char* WINDOW_ICON_FILE = "kerimo2-icon.bmp";
@@ -362,7 +361,7 @@ bool InitDisplay(const DisplaySettings& settings) {
     fillAsked = settings.fill;
     FitPictureToWindow();
     backgroundSurface = NewScreenSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
-    spriteSurface = NewScreenSurface(160, 400);
+    spriteSurface = NewScreenSurface(SPRITE_SHEET_WIDTH, SPRITE_SHEET_HEIGHT);
     if (frameTexture == nullptr || backBuffer == nullptr ||
         backBuffer->pitch != SCREEN_WIDTH * static_cast<int>(sizeof(uint16_t)) ||
         backgroundSurface == nullptr || spriteSurface == nullptr) {
@@ -495,9 +494,9 @@ void DrawCell(WindowHandle /*window*/, const Cell& cell) {
         !TileForCode(cell.code, tile)) {
         return;
     }
-    SDL_Rect source = {tile.x, tile.y, TILE, TILE};
+    SDL_Rect source = {tile.x, tile.y, TILE_SIZE, TILE_SIZE};
     // SDL clips to the screen: balloons far below it draw nothing.
-    SDL_Rect destination = {cell.x, cell.y, TILE, TILE};
+    SDL_Rect destination = {cell.x, cell.y, TILE_SIZE, TILE_SIZE};
     SDL_BlitSurface(spriteSurface, &source, backBuffer, &destination);
 }
 

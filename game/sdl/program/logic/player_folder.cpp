@@ -1,4 +1,4 @@
-#include "player_folder.h"
+#include "sdl/program/logic/player_folder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

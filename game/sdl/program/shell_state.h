@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game_timer.h"
+#include "sdl/program/logic/game_timer.h"
 
 struct ShellState {
     SDL_Window* window = nullptr;

@@ -8,21 +8,21 @@
 #include <cstring>
 #include <string>
 
-#include "audio_sdl.h"
-#include "command_line.h"
-#include "data_folders.h"
 #include "display/counter_clock.h"
-#include "display_sdl.h"
 #include "files/game_files.h"
 #include "files/player_name.h"
-#include "gamepad_sdl.h"
-#include "key_map.h"
-#include "name_entry_sdl.h"
-#include "name_option.h"
 #include "platform.h"
 #include "scenes/game_driver.h"
-#include "shell_state.h"
-#include "x11_window.h"
+#include "sdl/audio/audio_sdl.h"
+#include "sdl/display/display_sdl.h"
+#include "sdl/display/x11_window.h"
+#include "sdl/input/gamepad_sdl.h"
+#include "sdl/input/logic/key_map.h"
+#include "sdl/name_entry/name_entry_sdl.h"
+#include "sdl/program/data_folders.h"
+#include "sdl/program/logic/command_line.h"
+#include "sdl/program/logic/name_option.h"
+#include "sdl/program/shell_state.h"
 
 #ifndef KERIMO2_VERSION
 #define KERIMO2_VERSION "unknown"

@@ -1,8 +1,8 @@
-#include "name_option.h"
+#include "sdl/program/logic/name_option.h"
 
 #include "files/name_limit.h"
 #include "files/rank_table.h"
-#include "text_layout.h"
+#include "sdl/display/logic/text_layout.h"
 
 bool NameForNameFile(const std::string& typed, std::string& cp932, std::string& error) {
     if (!Utf8ToCp932(typed, cp932)) {

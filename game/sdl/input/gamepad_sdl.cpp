@@ -1,9 +1,9 @@
-#include "gamepad_sdl.h"
+#include "sdl/input/gamepad_sdl.h"
 
 #include <map>
 
-#include "pad_map.h"
 #include "scenes/game_driver.h"
+#include "sdl/input/logic/pad_map.h"
 
 namespace {
 

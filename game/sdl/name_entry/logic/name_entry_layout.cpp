@@ -1,4 +1,4 @@
-#include "name_entry_layout.h"
+#include "sdl/name_entry/logic/name_entry_layout.h"
 
 #include "cp932_bytes.h"
 

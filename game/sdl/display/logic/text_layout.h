@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-constexpr int32_t TEXT_BYTE_WIDTH = 8;  // per byte
-constexpr int32_t TEXT_LINE_HEIGHT = 16;
+#include "display/text_grid.h"
 
 struct LaidOutGlyph {
     int32_t x;         // from the box's left edge
@@ -19,7 +18,7 @@ struct LaidOutGlyph {
 
 struct TextLayout {
     int32_t width = 0;  // 8 per byte
-    int32_t height = TEXT_LINE_HEIGHT;
+    int32_t height = TEXT_BOX_HEIGHT;
     std::vector<LaidOutGlyph> glyphs;
 };
 

@@ -1,4 +1,4 @@
-#include "x11_window.h"
+#include "sdl/display/x11_window.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

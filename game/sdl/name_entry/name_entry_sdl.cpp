@@ -1,4 +1,4 @@
-#include "name_entry_sdl.h"
+#include "sdl/name_entry/name_entry_sdl.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "display_sdl.h"
-#include "file_url.h"
+#include "display/text_grid.h"
 #include "files/player_name.h"
-#include "gamepad_sdl.h"
-#include "key_map.h"
-#include "name_entry.h"
-#include "name_entry_layout.h"
 #include "platform.h"
-#include "shell_state.h"
+#include "sdl/display/display_sdl.h"
+#include "sdl/input/gamepad_sdl.h"
+#include "sdl/input/logic/key_map.h"
+#include "sdl/name_entry/logic/file_url.h"
+#include "sdl/name_entry/logic/name_entry.h"
+#include "sdl/name_entry/logic/name_entry_layout.h"
+#include "sdl/program/shell_state.h"
 #include "text_colors.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr uint32_t COMPOSING_INK = 0x8B0000;
 constexpr const char* MANUAL_FILE = "ケリモⅡ.html";
 
 int32_t TextWidth(const std::string& cp932) {
-    return static_cast<int32_t>(cp932.size()) * 8;
+    return static_cast<int32_t>(cp932.size()) * SINGLE_BYTE_WIDTH;
 }
 
 void Frame(const EntryBox& box, int32_t thickness, uint32_t colour) {
@@ -56,8 +57,8 @@ void DrawButton(EntryFocus part, const std::string& label, bool focused) {
     if (focused) {
         Frame({box.x - 2, box.y - 2, box.width + 4, box.height + 4}, 3, INK_WHITE);
     }
-    DrawText(box.x + (box.width - TextWidth(label)) / 2, box.y + (box.height - 16) / 2 - 1,
-             label.c_str(), INK_BLACK, face);
+    DrawText(box.x + (box.width - TextWidth(label)) / 2,
+             box.y + (box.height - TEXT_BOX_HEIGHT) / 2 - 1, label.c_str(), INK_BLACK, face);
 }
 
 void DrawField(const NameEntry& entry) {
@@ -74,11 +75,12 @@ void DrawField(const NameEntry& entry) {
     const std::string composing = ShownComposition(entry);
     if (!composing.empty()) {
         DrawText(end, ENTRY_FIELD_TEXT_Y, composing.c_str(), COMPOSING_INK, INK_WHITE);
-        FillScreenRect(end, ENTRY_FIELD_TEXT_Y + 16, TextWidth(composing), 2, COMPOSING_INK);
+        FillScreenRect(end, ENTRY_FIELD_TEXT_Y + TEXT_BOX_HEIGHT, TextWidth(composing), 2,
+                       COMPOSING_INK);
     }
     if (focused) {
         const EntryBox caret = EntryCaretBox(entry);
-        FillScreenRect(caret.x, caret.y, caret.width, 16, INK_BLACK);
+        FillScreenRect(caret.x, caret.y, caret.width, TEXT_BOX_HEIGHT, INK_BLACK);
     }
 }
 
@@ -97,7 +99,7 @@ void DrawEntry(const NameEntry& entry, const EntryTexts& texts) {
     int32_t y = ENTRY_MESSAGE_Y;
     for (const std::string& line : EntryMessageLines(entry)) {
         DrawText(ENTRY_MESSAGE_X, y, line.c_str(), YELLOW, PLATE_BLUE);
-        y += 16;
+        y += TEXT_BOX_HEIGHT;
     }
     DrawText(ENTRY_VERSION_X, ENTRY_VERSION_Y, texts.version.c_str(), INK_WHITE, PLATE_BLUE);
     DrawText(ENTRY_CREDIT_RIGHT - TextWidth(texts.credit), ENTRY_VERSION_Y, texts.credit.c_str(),

@@ -1,4 +1,4 @@
-#include "game_timer.h"
+#include "sdl/program/logic/game_timer.h"
 
 void ArmTimer(GameTimer& timer, int64_t nowMs, int64_t periodMs) {
     timer.armed = true;

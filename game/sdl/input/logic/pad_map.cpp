@@ -1,4 +1,4 @@
-#include "pad_map.h"
+#include "sdl/input/logic/pad_map.h"
 
 #include "scenes/virtual_keys.h"
 

@@ -1,4 +1,4 @@
-#include "data_folders.h"
+#include "sdl/program/data_folders.h"
 
 #include <SDL.h>
 #include <pwd.h>
@@ -11,7 +11,7 @@
 
 #include "files/initial_rank_files.h"
 #include "files/unsaved_result.h"
-#include "player_folder.h"
+#include "sdl/program/logic/player_folder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The clap (PlayClap of platform.h) and the six calls of the music library, on SDL's audio.
-#include "audio_sdl.h"
+#include "sdl/audio/audio_sdl.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -22,8 +22,8 @@
 #include "music_library.h"
 #include "music_output.h"
 #include "platform.h"
-#include "rate_doubler.h"
 #include "sample_feed.h"
+#include "sdl/audio/logic/rate_doubler.h"
 
 namespace {
 
