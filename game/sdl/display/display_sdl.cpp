@@ -2,14 +2,12 @@
 #include "sdl/display/display_sdl.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "display/frame_changes.h"
@@ -20,8 +18,8 @@
 #include "playfield/cell.h"
 #include "scenes/game_driver.h"
 #include "scenes/screen_texts.h"
-#include "sdl/display/logic/text_layout.h"
 #include "sdl/display/logic/window_fit.h"
+#include "sdl/display/text_sdl.h"
 #include "sdl/display/x11_window.h"
 #include "sdl/program/message_box.h"
 #include "sdl/program/shell_state.h"
@@ -31,22 +29,11 @@ namespace {
 constexpr const char* WINDOW_TITLE = "ケリモⅡ";
 // The game's icon for the window (assets/art/app_icons.py), 32-bit with alpha: SDL reads BMP.
 constexpr const char* WINDOW_ICON_FILE = "kerimo2-icon.bmp";
-// The font's em in pixels, and where its glyph row stands against the text box: this fills the
-// 8 x 16 grid the way the Windows build's texts do.
-constexpr int FONT_EM = 15;
-constexpr int GLYPH_ROW_TOP = -1;
-constexpr const char* FONT_FILE = "ipag.ttf";
-// Debian's fonts-ipafont-gothic, when the data folder has no copy of its own.
-constexpr const char* SYSTEM_FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-// A run shows few distinct texts (the numbers change); more than this and the cache starts anew.
-constexpr size_t TEXT_CACHE_LIMIT = 512;
 
 SDL_Texture* frameTexture = nullptr;
 SDL_Surface* backBuffer = nullptr;  // where each frame is composed
 SDL_Surface* backgroundSurface = nullptr;
 SDL_Surface* spriteSurface = nullptr;
-TTF_Font* textFont = nullptr;
-std::unordered_map<std::string, SDL_Surface*> textCache;
 bool displayAborted = false;
 bool frameComposed = false;  // the texture holds a whole frame to show again
 // The frame in the texture, as composed: the next frame's changes against it are all that is
@@ -79,27 +66,11 @@ void FillWideningTable() {
     }
 }
 
-SDL_Surface* NewScreenSurface(int width, int height) {
-    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
-}
-
 void FreeSurface(SDL_Surface*& surface) {
     if (surface != nullptr) {
         SDL_FreeSurface(surface);
         surface = nullptr;
     }
-}
-
-void ClearTextCache() {
-    for (auto& entry : textCache) {
-        SDL_FreeSurface(entry.second);
-    }
-    textCache.clear();
-}
-
-SDL_Color ColorOf(uint32_t colorRef) {
-    return {static_cast<Uint8>(colorRef & 0xFF), static_cast<Uint8>((colorRef >> 8) & 0xFF),
-            static_cast<Uint8>((colorRef >> 16) & 0xFF), 255};
 }
 
 Uint32 ScreenValue(uint32_t colorRef) {
@@ -218,73 +189,6 @@ void PlaceWithoutWindowManager(bool fullscreen) {
     PlaceWindow(shell.window, area);
 }
 
-TTF_Font* OpenTextFont() {
-    const std::string shipped = shell.assetDir + FONT_FILE;
-    for (const char* path : {shipped.c_str(), SYSTEM_FONT}) {
-        TTF_Font* font = TTF_OpenFont(path, FONT_EM);
-        if (font != nullptr) {
-            return font;
-        }
-    }
-    return nullptr;
-}
-
-// The text in its box: the box filled with the background colour, each character on its cell of
-// the grid, glyphs not antialiased.
-SDL_Surface* ComposeText(const char* text, uint32_t textColor, uint32_t backgroundColor) {
-    const TextLayout layout = LayOutGameText(text);
-    SDL_Surface* box = NewScreenSurface(layout.width, layout.height);
-    if (box == nullptr) {
-        return nullptr;
-    }
-    SDL_FillRect(box, nullptr, ScreenValue(backgroundColor));
-    if (textFont == nullptr) {
-        return box;
-    }
-    const SDL_Color ink = ColorOf(textColor);
-    for (const LaidOutGlyph& glyph : layout.glyphs) {
-        if (glyph.utf8.empty() || glyph.utf8 == " ") {
-            continue;
-        }
-        SDL_Surface* drawn = TTF_RenderUTF8_Solid(textFont, glyph.utf8.c_str(), ink);
-        if (drawn == nullptr) {
-            continue;
-        }
-        SDL_Rect at = {glyph.x, GLYPH_ROW_TOP, drawn->w, drawn->h};
-        SDL_BlitSurface(drawn, nullptr, box, &at);
-        SDL_FreeSurface(drawn);
-    }
-    return box;
-}
-
-SDL_Surface* CachedText(const char* text, uint32_t textColor, uint32_t backgroundColor) {
-    std::string key(text);
-    key.push_back('\0');
-    key.append(reinterpret_cast<const char*>(&textColor), sizeof textColor);
-    key.append(reinterpret_cast<const char*>(&backgroundColor), sizeof backgroundColor);
-    auto found = textCache.find(key);
-    if (found != textCache.end()) {
-        return found->second;
-    }
-    if (textCache.size() >= TEXT_CACHE_LIMIT) {
-        ClearTextCache();
-    }
-    SDL_Surface* box = ComposeText(text, textColor, backgroundColor);
-    if (box != nullptr) {
-        textCache.emplace(std::move(key), box);
-    }
-    return box;
-}
-
-// The game's code page 932 text in UTF-8.
-std::string Readable(const char* text) {
-    std::string utf8;
-    for (const LaidOutGlyph& glyph : LayOutGameText(text).glyphs) {
-        utf8 += glyph.utf8;
-    }
-    return utf8;
-}
-
 // The display cannot go on: the player is told why, once (one failure can arrive here twice,
 // from the loader and from its caller), and the game ends.
 void EndDisplay(const PlayerMessage& message) {
@@ -293,7 +197,7 @@ void EndDisplay(const PlayerMessage& message) {
     }
     displayAborted = true;
     ReleaseDisplay();
-    TellPlayer(message, Readable(TEXT_CAPTION), shell.window);
+    TellPlayer(message, ReadableText(TEXT_CAPTION), shell.window);
     shell.quitRequested = true;
 }
 
@@ -368,15 +272,7 @@ bool InitDisplay(const DisplaySettings& settings) {
         return AbortDisplay(nullptr) != 0;
     }
     SDL_SetColorKey(spriteSurface, SDL_TRUE, 0);  // black is transparent on the sprite sheet
-    if (TTF_Init() == 0) {
-        textFont = OpenTextFont();
-    }
-    if (textFont == nullptr) {
-        std::fprintf(stderr, "kerimo2: no font for the texts (%s nor %s)\n", FONT_FILE,
-                     SYSTEM_FONT);
-    } else {
-        TTF_SetFontHinting(textFont, TTF_HINTING_MONO);
-    }
+    OpenTexts(shell.assetDir);
     SDL_SetRenderDrawColor(shell.renderer, 0, 0, 0, 255);  // around the picture
     if (LoadBitmapResource(nullptr, reinterpret_cast<SurfaceHandle>(spriteSurface), "FHSPRITE") ==
         0) {
@@ -386,12 +282,7 @@ bool InitDisplay(const DisplaySettings& settings) {
 }
 
 void ReleaseDisplay() {
-    ClearTextCache();
-    if (textFont != nullptr) {
-        TTF_CloseFont(textFont);
-        textFont = nullptr;
-        TTF_Quit();
-    }
+    CloseTexts();
     FreeSurface(spriteSurface);
     FreeSurface(backgroundSurface);
     FreeSurface(backBuffer);
@@ -505,7 +396,7 @@ void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor,
     if (backBuffer == nullptr || text == nullptr || text[0] == '\0') {
         return;
     }
-    SDL_Surface* box = CachedText(text, textColor, backgroundColor);
+    SDL_Surface* box = TextSurface(text, textColor, backgroundColor);
     if (box != nullptr) {
         SDL_Rect at = {x, y, box->w, box->h};
         SDL_BlitSurface(box, nullptr, backBuffer, &at);
