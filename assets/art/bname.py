@@ -2,9 +2,10 @@
 opening's sunny sky, pins aiming at balloons on either side, a big blue plate for the name box
 and the buttons, and a blue strip along the bottom for the version line.
 
-kerimo2 draws the name box, the buttons and every text itself (game/sdl/name_entry_layout.h), in
-white, yellow and black on blue (0, 0, 255) boxes over the plate (96, 192)-(544, 426) and the
-strip from y 440 down. The plate and the strip are that very blue, so the boxes melt into them.
+kerimo2 draws the name box, the buttons and every text itself
+(game/sdl/name_entry/logic/name_entry_layout.h), in white, yellow and black on blue (0, 0, 255)
+boxes over the plate (96, 192)-(544, 426) and the strip from y 440 down. The plate and the strip
+are that very blue, so the boxes melt into them.
 Usage: bname.py OUTPUT.bmp
 """
 import sys

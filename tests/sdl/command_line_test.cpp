@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "name_option.h"
+#include "sdl/program/logic/command_line.h"
+#include "sdl/program/logic/name_option.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game_timer.h"
+#include "sdl/program/logic/game_timer.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "cp932_bytes.h"
-#include "file_url.h"
 #include "files/player_name.h"
-#include "name_entry.h"
-#include "name_entry_layout.h"
-#include "text_layout.h"
+#include "sdl/display/logic/text_layout.h"
+#include "sdl/name_entry/logic/file_url.h"
+#include "sdl/name_entry/logic/name_entry.h"
+#include "sdl/name_entry/logic/name_entry_layout.h"
 
 namespace {
 

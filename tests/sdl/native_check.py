@@ -187,8 +187,8 @@ def icon(xprop_path, png_path):
     return check.finish(f"{picture.width}x{picture.height}, every pixel as in the PNG")
 
 
-# The name entry (game/sdl/name_entry_layout.h): the plate and the strip kerimo2 draws on, the
-# field, the message lines and the version line.
+# The name entry (game/sdl/name_entry/logic/name_entry_layout.h): the plate and the strip kerimo2
+# draws on, the field, the message lines and the version line.
 ENTRY_PLATE = (96, 192, 544, 426)
 ENTRY_STRIP = (0, 437, 640, 480)
 ENTRY_FIELD_TEXT = (128, 238, 512, 254)

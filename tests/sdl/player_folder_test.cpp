@@ -1,6 +1,6 @@
 // The native game's data folder: where the XDG rules put it, how it is made, and one running game
 // per folder.
-#include "player_folder.h"
+#include "sdl/program/logic/player_folder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "rate_doubler.h"
+#include "sdl/audio/logic/rate_doubler.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "text_layout.h"
+#include "sdl/display/logic/text_layout.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // window smaller than the picture shows all of it, scaled down.
 #include <gtest/gtest.h>
 
-#include "window_fit.h"
+#include "sdl/display/logic/window_fit.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // A game driven by SDL's virtual game controller: real controller events from SDL, through the
-// native program's controller handling (game/sdl/gamepad_sdl.cpp), reach the real scenes, which
-// run on the recording platform. Plugged in and out while the game runs.
+// native program's controller handling (game/sdl/input/gamepad_sdl.cpp), reach the real scenes,
+// which run on the recording platform. Plugged in and out while the game runs.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "gamepad_sdl.h"
 #include "headless/recording_platform.h"
 #include "scenes/game_context.h"
 #include "scenes/opening_scene.h"
 #include "scenes/play_scene.h"
 #include "scenes/ranking_scene.h"
 #include "scenes/scene.h"
+#include "sdl/input/gamepad_sdl.h"
 
 namespace {
 
