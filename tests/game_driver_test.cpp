@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "display/display_failure.h"
 #include "headless/recording_platform.h"
 #include "scenes/game_context.h"
 #include "scenes/game_driver.h"
@@ -144,6 +145,17 @@ TEST_F(GameDriver, BeforeTheStartNothingIsShowingAndNothingIsDrawn) {
     EXPECT_FALSE(GameFrameDue(SECOND));
     DrawGame(SECOND);
     EXPECT_EQ(RecordedCount(), 0u) << "no scene, no platform call";
+}
+
+// A failure reaches a front end from a picture's loader and again from its caller: the player
+// hears of it once. A game started again (the tests start many) is told of its own failure anew.
+TEST_F(GameDriver, ADisplayFailureIsToldOnceAStart) {
+    Start(DIFFICULTY_NORMAL);
+    EXPECT_TRUE(FirstDisplayFailure());
+    EXPECT_FALSE(FirstDisplayFailure()) << "the second report of the same failure";
+    StopGame();
+    Start(DIFFICULTY_NORMAL);
+    EXPECT_TRUE(FirstDisplayFailure()) << "a new start's failure is told again";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../display/display_failure.h"
 #include "game_context.h"
 #include "opening_scene.h"
 #include "play_scene.h"
@@ -147,4 +148,5 @@ void StopGame() {
     playMusic = 0;
     frames = FrameSchedule{};
     drawnScene = nullptr;
+    ForgetDisplayFailure();
 }

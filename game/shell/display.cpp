@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include "../display/display_failure.h"
+#include "../display/screen_size.h"
 #include "../display/text_grid.h"
 #include "../display/tile_atlas.h"
 #include "../platform.h"
@@ -19,13 +21,9 @@ LPDIRECTDRAWSURFACE spriteSurface = nullptr;
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 // A drawing call that keeps failing with an error other than a lost surface is given up for this
 // frame after this many tries, so drawing never hangs.
 constexpr int DRAW_TRIES = 4;
-
-bool displayAborted = false;
 
 void ReleaseSurface(LPDIRECTDRAWSURFACE& surface) {
     if (surface != nullptr) {
@@ -133,11 +131,9 @@ void ReleaseDisplay() {
 }
 
 int32_t AbortDisplay(WindowHandle window) {
-    // One failure can arrive here twice (from the loader and from its caller): tell it once.
-    if (displayAborted) {
+    if (!FirstDisplayFailure()) {
         return 0;
     }
-    displayAborted = true;
     ReleaseDisplay();
     HWND handle = reinterpret_cast<HWND>(window);
     ShowGameMessage(handle, TEXT_DISPLAY_SETUP_FAILED);

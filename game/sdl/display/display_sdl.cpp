@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display_failure.h"
 #include "display/frame_changes.h"
 #include "display/screen_size.h"
 #include "display/tile_atlas.h"
@@ -34,7 +35,6 @@ SDL_Texture* frameTexture = nullptr;
 SDL_Surface* backBuffer = nullptr;  // where each frame is composed
 SDL_Surface* backgroundSurface = nullptr;
 SDL_Surface* spriteSurface = nullptr;
-bool displayAborted = false;
 bool frameComposed = false;  // the texture holds a whole frame to show again
 // The frame in the texture, as composed: the next frame's changes against it are all that is
 // widened and uploaded.
@@ -189,13 +189,11 @@ void PlaceWithoutWindowManager(bool fullscreen) {
     PlaceWindow(shell.window, area);
 }
 
-// The display cannot go on: the player is told why, once (one failure can arrive here twice,
-// from the loader and from its caller), and the game ends.
+// The display cannot go on: the player is told why, once, and the game ends.
 void EndDisplay(const PlayerMessage& message) {
-    if (displayAborted) {
+    if (!FirstDisplayFailure()) {
         return;
     }
-    displayAborted = true;
     ReleaseDisplay();
     TellPlayer(message, ReadableText(TEXT_CAPTION), shell.window);
     shell.quitRequested = true;
