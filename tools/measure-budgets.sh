@@ -139,20 +139,7 @@ sleep 0.5
 ws_key "$game" Escape
 ws_wait_exit 15
 echo "== (b) memory of toburo.exe under Wine (resident set)"
-/usr/bin/python3 - "$work/memory.samples" "$peak_kb" <<'PY'
-import statistics
-import sys
-
-samples = {}
-for line in open(sys.argv[1]):
-    screen, kb = line.split()
-    samples.setdefault(screen, []).append(int(kb))
-for screen, values in samples.items():
-    later = values[len(values) // 2:]
-    print(f"{screen:8} steady {statistics.median(later) / 1024:6.1f} MiB"
-          f"   highest sample {max(values) / 1024:6.1f} MiB   ({len(values)} samples)")
-print(f"peak over the whole run (VmHWM): {int(sys.argv[2]) / 1024:.1f} MiB")
-PY
+/usr/bin/python3 -B "$root/tools/measure/memory_table.py" "$work/memory.samples" "$peak_kb"
 ws_end
 
 ########################################################################################

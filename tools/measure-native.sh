@@ -131,9 +131,5 @@ echo "full screen at 1280x1024, play: memory $(($(rss_kib "$full") / 1024)) MiB 
     "peak $(($(peak_kib "$full") / 1024)) MiB"
 kill "$full"
 
-echo "music: $(/usr/bin/python3 -c '
-import array, sys
-a = array.array("f", open(sys.argv[1], "rb").read())
-loud = sum(1 for x in a[::2] if abs(x) > 1e-3)
-print("%.1f s rendered, %.1f s of it sounding" % (len(a) / 2 / 44100, loud / 44100))' "$work/audio.raw")"
+echo "music: $(/usr/bin/python3 -B "$root/tests/sdl/recording_check.py" figure "$work/audio.raw")"
 echo "screenshots and logs: $work"

@@ -165,12 +165,7 @@ picture_ranking() {
     drop_until 150 ranking_now || true
     sleep 0.5
     shot ranking
-    row="$(/usr/bin/python3 -B -c '
-import sys
-sys.path.insert(0, sys.argv[2])
-from ranking_file import read
-names = [row[0] for row in read(sys.argv[1])]
-print(names.index(sys.argv[3]))' "$work/data/tyuu.pod" "$root/tests/wine" "$PLAYER")"
+    row="$(/usr/bin/python3 -B "$root/tests/wine/ranking_file.py" row "$work/data/tyuu.pod" "$PLAYER")"
     native ranking "$work/ranking.png" "$assets" "$work/data/tyuu.pod" "$row"
     keep ranking "$work/ranking.png"
 }

@@ -142,7 +142,7 @@ if start game --scale 1 --data-dir "$data" --name Tester; then
         fail "fast drops end the game and the ranking screen shows" "not after $drops drops"
     fi
     check "krm.ini holds the name as the launcher writes it (17 bytes)" \
-        /usr/bin/python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); print(d); sys.exit(d != b"Tester".ljust(17, b"\0"))' "$data/krm.ini"
+        /usr/bin/python3 -B "$here/data_folder_check.py" krm-ini "$data/krm.ini" Tester
     key Return
     check "RETURN leads back to the opening" \
         poll 3 12-back screen opening "$(png 12-back)" "$assets" 2
@@ -229,11 +229,8 @@ check "and the running game's folder is untouched by them" \
 kill -TERM "$game_pid"
 ends "the game ends cleanly on SIGTERM" pref
 check "the missing ranking files are made, empty, in ~/.local/share/kerimo2" \
-    /usr/bin/python3 -c 'import sys
-for name in ("zyou.pod", "syo.pod"):
-    data = open(sys.argv[1] + name, "rb").read()
-    if data != bytes([0x80]) * 590: sys.exit(name + " is not 590 empty bytes")
-print("zyou.pod and syo.pod: 590 bytes of empty rows")' "$home/.local/share/kerimo2/"
+    /usr/bin/python3 -B "$here/data_folder_check.py" empty-rankings "$home/.local/share/kerimo2" \
+        zyou.pod syo.pod
 check "the player's own tyuu.pod is left as it was" cmp "$out/tyuu-mine.pod" \
     "$home/.local/share/kerimo2/tyuu.pod"
 check "each ranking file made is told by its full path" \
@@ -329,14 +326,8 @@ if start focus --scale 1 --data-dir "$data" --no-music --name Tester; then
     ends "ESC on the ranking ends the program" focus
     chmod u+w "$data/syo.pod"
     check "a read-only syo.pod keeps its content" cmp "$out/syo-read-only.pod" "$data/syo.pod"
-    check "and the clap played: the recording holds it" /usr/bin/python3 -c '
-import array, sys, wave
-samples = array.array("f", open(sys.argv[1], "rb").read())
-loud = sum(1 for s in samples[::2] if abs(s) > 0.01) / 44100
-clap = wave.open(sys.argv[2])
-length = clap.getnframes() / clap.getframerate()
-print("%.2f s of sound above silence; the clap lasts %.2f s" % (loud, length))
-sys.exit(0 if 0 < loud <= 2 * length else 1)' "$out/sound.f32" "$assets/Clap.wav"
+    check "and the clap played: the recording holds it" \
+        /usr/bin/python3 -B "$here/recording_check.py" clap "$out/sound.f32" "$assets/Clap.wav"
 else
     fail "the game window appears" "no window for run 6"
 fi
@@ -436,7 +427,7 @@ EOF
 chmod +x "$out/bin/xdg-open"
 entry() { native name-entry "$(png "$1")" "$assets" "$2" "${3:-}"; }
 krm_ini_is() {
-    /usr/bin/python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); w=sys.argv[2].encode("cp932").ljust(17, b"\0"); print(d); sys.exit(d != w)' "$1" "$2"
+    /usr/bin/python3 -B "$here/data_folder_check.py" krm-ini "$1" "$2"
 }
 # Without an input method the characters of ケリモ太郎 and a balloon emoji come from keys of their
 # own, mapped in this private X server for the run (xdotool's own mapping of a key for the moment
@@ -509,13 +500,7 @@ END
 chmod +x "$out/kerimo2-without-opener"
 # The message's third line, where the path begins, is drawn.
 third_line_drawn() {
-    /usr/bin/python3 -c 'import sys
-from PIL import Image
-shot = Image.open(sys.argv[1]).convert("RGB")
-yellow = sum(1 for x in range(120, 536) for y in range(368, 384)
-             if shot.getpixel((x, y)) == (255, 255, 0))
-print(f"{yellow} yellow pixels on the third line")
-sys.exit(yellow < 50)' "$1"
+    native message-line "$1" 3
 }
 program_saved="$program"
 for opener in failing none; do

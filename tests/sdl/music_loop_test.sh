@@ -36,25 +36,7 @@ record() {
         SDL_DISKAUDIOFILE="$out/$1.f32" "$out/$1/kerimo2" --data-dir "$out/$1/data" --name Listener \
         >"$out/$1.log" 2>&1 &
     local pid=$!
-    /usr/bin/python3 -c '
-import os, sys, time
-path, wanted = sys.argv[1], int(float(sys.argv[2]) * 44100 * 8)
-first, scanned, deadline = None, 0, time.time() + 60
-while time.time() < deadline:
-    size = os.path.getsize(path) if os.path.exists(path) else 0
-    size -= size % 4
-    if first is None and size > scanned:
-        with open(path, "rb") as f:
-            f.seek(scanned)
-            chunk = f.read(size - scanned)
-        rest = chunk.lstrip(bytes(1))
-        if rest:
-            first = scanned + (len(chunk) - len(rest)) // 4 * 4
-        scanned = size
-    if first is not None and size >= first + wanted:
-        break
-    time.sleep(0.02)
-' "$out/$1.f32" "$2"
+    /usr/bin/python3 -B "$here/recording_check.py" wait-sound "$out/$1.f32" "$2"
     kill -TERM "$pid"
     wait "$pid"
 }
@@ -73,26 +55,9 @@ piece="${MUSIC_PIECE:-music2}"
     # The recording starts with the silence of the game's start-up: generous room for it.
     record "$piece-looped" $((whole + 3))
     record "$piece-twice" $((whole + 3))
-    check "$piece looped equals $piece compiled twice, across the join" /usr/bin/python3 -c '
-import array, sys
-def sound(path):
-    samples = array.array("f", open(path, "rb").read())
-    first = next((i for i, s in enumerate(samples) if s != 0.0), None)
-    if first is None:
-        sys.exit(path + ": no sound at all")
-    return samples[first - first % 2:]
-looped, twice = sound(sys.argv[1]), sound(sys.argv[2])
-frames = min(len(looped), len(twice)) // 2
-wanted = int(float(sys.argv[3]) * 44100)
-if frames < wanted:
-    sys.exit("only %.1f s of both recordings, wanted %.1f s" % (frames / 44100, wanted / 44100))
-# Both passes and the join; what follows is the end of the recording, where the program stops.
-if looped[:2 * wanted] != twice[:2 * wanted]:
-    i = next(i for i in range(2 * wanted) if looped[i] != twice[i])
-    sys.exit("they differ from %.4f s on" % (i / 2 / 44100))
-print("identical over %.1f s: both passes and the join at %.1f s" % (wanted / 44100,
-                                                                      wanted / 2 / 44100))
-' "$out/$piece-looped.f32" "$out/$piece-twice.f32" "$seconds"
+    check "$piece looped equals $piece compiled twice, across the join" \
+        /usr/bin/python3 -B "$here/recording_check.py" same-sound \
+        "$out/$piece-looped.f32" "$out/$piece-twice.f32" "$seconds"
 }
 
 echo "$passed passed, $failed failed"

@@ -26,6 +26,8 @@ python3 with python3-pil). The screens are judged with the Windows tests' own ch
         the name entry: its picture outside the plate and the strip, a white field, the version
         line in white on the strip, and a message in yellow under the buttons or none; with
         BYTES, the name in the field is that many bytes long (8 pixels each)
+  native_check.py message-line SHOT LINE
+        line LINE (from 1) of the name entry's messages holds text in yellow (50 pixels or more)
 Exit code 0 when the check holds; 1 with the reasons on standard output when not.
 """
 
@@ -194,6 +196,7 @@ ENTRY_STRIP = (0, 437, 640, 480)
 ENTRY_FIELD_TEXT = (128, 238, 512, 254)
 ENTRY_MESSAGES = (120, 336, 536, 400)
 ENTRY_VERSION = (16, 452, 288, 468)
+LINE_HEIGHT = 16
 YELLOW = (255, 255, 0)
 
 
@@ -226,11 +229,21 @@ def name_entry(shot_path, assets, message, length=""):
                         + (f", {length} bytes in the field" if length else ""))
 
 
+def message_line(shot_path, line):
+    left, top, right, _ = ENTRY_MESSAGES
+    top += LINE_HEIGHT * (int(line) - 1)
+    shot = load(shot_path)
+    yellow = sum(n for c, n in colours(shot, (left, top, right, top + LINE_HEIGHT)).items()
+                 if c == YELLOW)
+    print(f"{yellow} yellow pixels on line {line} of the messages")
+    return 0 if yellow >= 50 else 1
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     commands = {"same-picture": same_picture, "is-ranking": is_ranking, "ranking": ranking,
                 "craft": craft, "entered": entered, "scaled": scaled, "fitted": fitted,
-                "icon": icon, "name-entry": name_entry}
+                "icon": icon, "name-entry": name_entry, "message-line": message_line}
     if command == "decode":
         print(json.dumps(decode_bytes(Path(args[0]).read_bytes()), ensure_ascii=False))
         return 0

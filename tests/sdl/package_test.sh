@@ -70,46 +70,8 @@ fi
 # The whole file list, owner root, modes as Debian wants them: directories 755, the program 755,
 # everything else 644; the font a link.
 dpkg-deb -c "$deb" | awk '{ sub(/^\.\//, "", $6); print $1, $2, $6, $7, $8 }' >"$out/files.txt"
-check "the files, their owners and modes" /usr/bin/python3 - "$out/files.txt" <<'PYTHON'
-import sys
-data = "usr/share/games/kerimo2/"
-wanted = {"usr/games/kerimo2": "-rwxr-xr-x",
-          data + "ipag.ttf": "lrwxrwxrwx",
-          "usr/share/applications/kerimo2.desktop": "-rw-r--r--",
-          "usr/share/man/man6/kerimo2.6.gz": "-rw-r--r--",
-          "usr/share/doc/kerimo2/copyright": "-rw-r--r--",
-          "usr/share/doc/kerimo2/changelog.gz": "-rw-r--r--"}
-for name in ("fhsprite.bmp", "bopening.bmp", "bcri.bmp", "bgiya.bmp", "bfune.bmp", "brank.bmp",
-             "bname.bmp", "kerimo2-icon.bmp",
-             "Clap.wav", "music1.mid", "music2.mid", "IPA_Font_License_Agreement_v1.0.txt",
-             "ケリモⅡ.html"):
-    wanted[data + name] = "-rw-r--r--"
-for size in (16, 24, 32, 48, 64, 128, 256):
-    wanted[f"usr/share/icons/hicolor/{size}x{size}/apps/kerimo2.png"] = "-rw-r--r--"
-problems, files, metainfo = [], {}, 0
-for line in open(sys.argv[1], encoding="utf-8"):
-    mode, owner, path = line.split(" ")[:3]
-    if owner != "root/root":
-        problems.append(f"{path} owned by {owner}")
-    if mode.startswith("d"):
-        if mode != "drwxr-xr-x":
-            problems.append(f"{path} is {mode}")
-        continue
-    if path.startswith("usr/share/metainfo/") and path.endswith(".metainfo.xml"):
-        metainfo += 1
-        wanted[path] = "-rw-r--r--"
-    files[path] = mode
-for path, mode in wanted.items():
-    if path not in files:
-        problems.append(f"{path} is missing")
-    elif files[path] != mode:
-        problems.append(f"{path} is {files[path]}, wanted {mode}")
-problems += [f"{path} is not expected" for path in files if path not in wanted]
-if metainfo != 1:
-    problems.append(f"{metainfo} metainfo files")
-print("\n".join(problems) or f"{len(files)} files, all expected, root-owned, modes right")
-sys.exit(1 if problems else 0)
-PYTHON
+check "the files, their owners and modes" \
+    /usr/bin/python3 -B "$here/package_check.py" files "$out/files.txt"
 check "the control files are root-owned, 644" bash -c "dpkg-deb --ctrl-tarfile '$deb' |
     tar -tvf - | awk '\$1 !~ /^d/ && (\$1 != \"-rw-r--r--\" || \$2 != \"root/root\")' |
     { ! grep .; }"
@@ -134,26 +96,7 @@ appstream_status=$?
 check "appstreamcli validate accepts the metainfo, no errors or warnings" bash -c "
     [ $appstream_status = 0 ] && ! grep -E '^(E|W):' '$out/appstream.txt' && tail -n 1 '$out/appstream.txt'"
 check "the metainfo names the desktop entry, the program and this version as its release" \
-    /usr/bin/python3 - "$metainfo" "$version" <<'PYTHON'
-import os
-import sys
-import xml.etree.ElementTree as ET
-path, version = sys.argv[1], sys.argv[2]
-component = ET.parse(path).getroot()
-problems = []
-cid = component.findtext("id")
-if os.path.basename(path) != f"{cid}.metainfo.xml":
-    problems.append(f"file {os.path.basename(path)} for id {cid}")
-if component.findtext("launchable") != "kerimo2.desktop":
-    problems.append(f"launchable {component.findtext('launchable')}")
-if component.findtext("provides/binary") != "kerimo2":
-    problems.append("no binary kerimo2 provided")
-releases = [r.get("version") for r in component.findall("releases/release")]
-if not releases or releases[0] != version:
-    problems.append(f"releases {releases}, the package is {version}")
-print("\n".join(problems) or f"{cid}: kerimo2.desktop, release {version}")
-sys.exit(1 if problems else 0)
-PYTHON
+    /usr/bin/python3 -B "$here/package_check.py" metainfo "$metainfo" "$version"
 check "the icons: PNGs of their sizes in true colour with alpha" bash -c "
     for size in 16 24 32 48 64 128 256; do
         file -b '$root'/usr/share/icons/hicolor/\${size}x\${size}/apps/kerimo2.png |

@@ -3,7 +3,12 @@
 A file holds ten rows of four texts (name, date, score, balloons popped), stored field by field:
 the ten names, then the ten dates, and so on, each in a fixed width of code page 932 bytes padded
 with zero bytes, and every byte shifted down by 0x80. 590 bytes in all.
+
+  ranking_file.py row RANK_FILE NAME
+        prints the number of the first row of NAME (from 0); exit code 1 when no row is NAME's
 """
+
+import sys
 
 OFFSET = 0x80  # the game's fixed shift of every stored byte
 WIDTHS = (16, 29, 9, 5)  # name, date, score text, popped text
@@ -45,3 +50,19 @@ def write(path, rows):
 def read(path):
     with open(path, "rb") as file:
         return decode(file.read())
+
+
+def main(argv):
+    if len(argv) != 4 or argv[1] != "row":
+        print(__doc__)
+        return 2
+    names = [row[0] for row in read(argv[2])]
+    if argv[3] not in names:
+        print(f"no row of {argv[3]} in {argv[2]}", file=sys.stderr)
+        return 1
+    print(names.index(argv[3]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,79 @@
+"""Tests of the measurements' tables: frames and processor shares under Wine beside LTris, and
+the memory table, on logs written by the test."""
+
+import shutil
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import frames_table as ft  # noqa: E402
+import memory_table as mt  # noqa: E402
+
+
+class FramesTableTest(unittest.TestCase):
+    def test_flips_are_read_from_the_trace_on_its_clock(self):
+        trace = ["1.500:0024:trace:ddraw:ddraw_surface1_Flip iface 0x1, dst 0x0, flags 0\n",
+                 "1.600:0024:trace:ddraw:ddraw_surface1_Blt iface 0x1\n",
+                 "2.250:0024:trace:ddraw:ddraw_surface1_Flip iface 0x1, dst 0x0, flags 0\n"]
+        self.assertEqual(ft.flip_times(trace), [1500.0, 2250.0])
+
+    def test_frames_per_second_count_the_window_with_its_ends(self):
+        times = [999, 1000, 1500, 3000, 3001]
+        self.assertEqual(ft.per_second(times, 1000, 3000), 1.5)
+
+    def test_shares_of_one_core_over_the_screens_window(self):
+        cpu = [line.split() for line in (
+            "play start toburo.exe 100 1000", "play end toburo.exe 150 3000",
+            "play start Xvfb 10 1000", "play end Xvfb 30 5000",
+            "opening start toburo.exe 0 0", "opening end toburo.exe 900 1000",
+            "play start ltris 5 1000")]
+        # 50 ticks of 10 ms in 2 s: 25 %; 20 ticks in 4 s: 5 %; ltris without its end: none.
+        self.assertEqual(ft.shares(cpu, "play", 100), {"toburo.exe": 25.0, "Xvfb": 5.0})
+
+    def test_the_table_of_a_run(self):
+        work = Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, work)
+        (work / "session").mkdir()
+        flip = "trace:ddraw:ddraw_surface1_Flip iface 0x1\n"
+        (work / "session" / "frames.log").write_text(
+            "".join(f"{t:.3f}:0024:{flip}" for t in (0.5, 1.0, 1.5, 2.5, 4.5)))
+        (work / "frames.windows").write_text("opening 0 2000\nplay 2000 4000\npaused 4000 6000\n")
+        (work / "cpu.windows").write_text("opening 0 1000\nplay 1000 2000\npaused 2000 3000\n")
+        (work / "peer-presents.log").write_text("100\n200\n1500\n")
+        (work / "cpu.cpu").write_text("".join(
+            f"{screen} {when} {label} {ticks} {ms}\n"
+            for screen, (a, b) in (("opening", (0, 1000)), ("play", (1000, 2000)),
+                                   ("paused", (2000, 3000)))
+            for label, per in (("toburo.exe", 20), ("ltris", 10))
+            for when, ticks, ms in (("start", 0, a), ("end", per, b))))
+        lines = ft.table(work, 100, "1")
+        rows = {line.split()[0]: line.split() for line in lines[2:5]}
+        cases = [  # (screen, game's frames/s, toburo %, game's sum, peer's frames/s, ltris %,
+            #        ratio)
+            ("opening", "1.5", "20.0", "20.0", "2.0", "10.0", "2.00"),
+            ("play", "0.5", "20.0", "20.0", "1.0", "10.0", "2.00"),
+            ("paused", "0.5", "20.0", "20.0", "0.0", "10.0", "2.00"),
+        ]
+        for screen, fps, toburo, game_sum, peer_fps, ltris, ratio in cases:
+            with self.subTest(screen):
+                row = rows[screen]
+                self.assertEqual((row[1], row[2], row[5], row[8], row[9], row[13]),
+                                 (fps, toburo, game_sum, peer_fps, ltris, ratio))
+        self.assertIn("clock ticks of 10 ms", lines[-1])
+
+
+class MemoryTableTest(unittest.TestCase):
+    def test_steady_is_the_median_of_the_later_half(self):
+        # Start-up's low samples do not count; the steady size is not swayed by one high sample.
+        samples = ["opening 1024\n", "opening 1024\n", "opening 1024\n", "opening 4096\n",
+                   "opening 99999\n", "play 10240\n"]
+        self.assertEqual(mt.table(samples, "20480"), [
+            "opening  steady    4.0 MiB   highest sample   97.7 MiB   (5 samples)",
+            "play     steady   10.0 MiB   highest sample   10.0 MiB   (1 samples)",
+            "peak over the whole run (VmHWM): 20.0 MiB"])
+
+
+if __name__ == "__main__":
+    unittest.main()
