@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of kerimo2, the native program: it runs in a private X server (Xvfb), is
 # driven with real key presses (xdotool), and is judged by screenshots (the Windows tests' screen
-# checks, tests/wine/screen_check.py, and tests/sdl/native_check.py), by its files and by its exit
+# checks, tests/e2e/screen_check.py, and tests/sdl/native_check.py), by its files and by its exit
 # codes.
 #
 #   1. the opening, the difficulty choice, a paused game, play, a game of 初級 played to its end,
@@ -31,7 +31,8 @@
 #
 # The window's title and icon are checked in run 1; its quits in tests/sdl/quit_test.sh.
 #
-# The drive helpers (Xvfb, start, keys, screenshots, polls) are tests/sdl/sdl_session.sh's.
+# The drive helpers (Xvfb, start, keys, screenshots, polls) are tests/sdl/sdl_session.sh's, on
+# tests/e2e/harness.sh.
 #
 # Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
 # Needs the sdl preset built and the packages of tools/install-deps.sh sdl sdl_tests. Screenshots,
@@ -295,8 +296,8 @@ if start focus --scale 1 --data-dir "$data" --no-music --name Tester; then
     # Another program's window, away from the game's, takes the focus.
     xmessage -geometry +1100+900 "another program" >"$out/other.log" 2>&1 &
     other_pid=$!
-    other="$(visible_window xmessage)"
-    xdotool windowfocus --sync "$other" 2>/dev/null
+    other="$(e2e_wait_window 10 --visible xmessage)"
+    e2e_focus --sync "$other"
     WINDOW="$game_window"
     shot 31-before-inactive
     # Three falls' worth of time on 初級 while the other window has the focus.
@@ -304,7 +305,7 @@ if start focus --scale 1 --data-dir "$data" --no-music --name Tester; then
     shot 32-while-inactive
     kill "$other_pid"
     wait "$other_pid" 2>/dev/null
-    xdotool windowfocus --sync "$game_window" 2>/dev/null
+    e2e_focus --sync "$game_window"
     shot 33-active-again
     check "the board before another window took the focus" screen play "$(png 31-before-inactive)" \
         "$assets" 2 running "$out/31.json" move "$out/30.json" none 0 11
@@ -379,17 +380,15 @@ missing_picture() {
             if [ -n "$box" ]; then
                 # Drawn once mapped: a moment for its text.
                 sleep 0.5
-                import -display "$DISPLAY" -window "$box" "$out/$name.png"
+                e2e_shot "$out/$name.png" "$box"
                 pass "$name: the error box shows over the game's window" "$out/$name.png"
-                xdotool windowfocus --sync "$box" 2>/dev/null
-                xdotool key Return
+                e2e_key --sync "$box" Return
             else
                 fail "$name: the error box shows over the game's window" "no box"
             fi
         elif [ -n "$box" ]; then
             fail "$name: no box can show without X core fonts" "a box: $box"
-            xdotool windowfocus --sync "$box" 2>/dev/null
-            xdotool key Return
+            e2e_key --sync "$box" Return
         fi
         ends "$name: the program ends" "$name"
         local folder="$broken/assets/"
