@@ -547,9 +547,7 @@ mkdir -p "$ime_data"
 : >"$out/bus.address"
 dbus-daemon --session --nofork --print-address=3 3>"$out/bus.address" >"$out/dbus.log" 2>&1 &
 bus_pid=$!
-ime_pid=""
-# The harness's end waits for everything started: these end first.
-trap 'kill $ime_pid $bus_pid 2>/dev/null; sdl_finish' EXIT
+e2e_track "$bus_pid"
 for _ in $(seq 50); do
     [ -s "$out/bus.address" ] && break
     sleep 0.1
@@ -558,6 +556,7 @@ DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$out/bus.address")"
 export DBUS_SESSION_BUS_ADDRESS
 /usr/bin/python3 "$here/stand_in_input_method.py" "$out/ime.log" >"$out/ime.out" 2>&1 &
 ime_pid=$!
+e2e_track "$ime_pid"
 for _ in $(seq 50); do
     grep -q '^ready$' "$out/ime.log" 2>/dev/null && break
     sleep 0.1
@@ -611,10 +610,8 @@ if SDL_IM_MODULE=fcitx start entry-ime --scale 1 --data-dir "$ime_data"; then
 else
     fail "the name entry's window appears" "with the stand-in input method"
 fi
-kill "$ime_pid" "$bus_pid" 2>/dev/null
-wait "$ime_pid" "$bus_pid" 2>/dev/null
-ime_pid=""
-bus_pid=""
+e2e_stop "$ime_pid"
+e2e_stop "$bus_pid"
 unset DBUS_SESSION_BUS_ADDRESS
 
 ########################################################################################

@@ -176,7 +176,8 @@ check "the next trio spawns after the landing" \
 
 # Another program's window takes the focus: the game must stand still until it has it back.
 WINEDEBUG=-all wine notepad >"$out/session/notepad.log" 2>&1 &
-WS_EXTRA_PIDS+=($!)
+notepad=$!
+e2e_track "$notepad"
 e2e_until 15 e2e_no_window Kerimo2 640 480 >/dev/null
 inactive="$(e2e_now_ms)"
 if e2e_no_window Kerimo2 640 480; then
@@ -225,11 +226,7 @@ check "ESC on the opening stops the music; nothing sounds after" \
     music stops "$music_log" "$quit"
 # Notepad runs on in its own process: close it before the next run.
 wine taskkill /f /im notepad.exe >/dev/null 2>&1
-for pid in "${WS_EXTRA_PIDS[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-done
-WS_EXTRA_PIDS=()
+e2e_stop "$notepad"
 
 ########################################################################################
 say "run 2: Alt+F4 during a game"

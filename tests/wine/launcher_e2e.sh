@@ -214,10 +214,10 @@ echo 0 >"$out/peak_games"
     done
 ) &
 sampler=$!
-WS_EXTRA_PIDS+=("$sampler")
-xdotool windowfocus "$dialog"
-xdotool key --delay 40 Return Return Return Return Return Return Return Return Return Return
+e2e_track "$sampler"
+e2e_key --delay 40 "$dialog" Return Return Return Return Return Return Return Return Return Return
 wait "$sampler"
+e2e_stop "$sampler"
 check "the Starts raced: several copies ran at once" test "$(cat "$out/peak_games")" -ge 2
 check "ten quick Starts leave exactly one game" one_game
 # On a slow machine the last Returns can reach the game once it has taken the front, and its
