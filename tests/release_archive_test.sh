@@ -18,8 +18,8 @@ build="$(cd "$1" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# shellcheck source=wine/test_report.sh
-source "$root/tests/wine/test_report.sh"
+# shellcheck source=tests/e2e/report.sh
+source "$root/tests/e2e/report.sh"
 # archive_problems ARCHIVE: every way the archive differs from the player's folder, one a line.
 archive_problems() { /usr/bin/python3 -B "$root/tests/release_archive_check.py" "$1"; }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The README's pictures, for tools/refresh-docs-pictures.sh (Debian's python3 with python3-pil).
-The screenshots are read with the end-to-end tests' own screen checks (tests/wine/screen_check.py).
+The screenshots are read with the end-to-end tests' own screen checks (tests/e2e/screen_check.py).
 
   docs_pictures.py chain ASSETS DIFFICULTY SHOT...
         of play screenshots, the one with the most of a chain going off: balloons bursting and
@@ -19,7 +19,7 @@ The screenshots are read with the end-to-end tests' own screen checks (tests/win
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "wine"))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 from screen_check import (  # noqa: E402
     COLUMNS, LAST_ROW, NEXT_XS, NEXT_Y, PLAY_BACKGROUNDS, SPAWN_CELLS, Assets, Image, identify, load,
     read_board)

@@ -27,27 +27,18 @@ fi
 work="$build/budgets"
 rm -rf "$work"
 mkdir -p "$work"
-now_ms() { /usr/bin/python3 -c 'import time; print(int(time.monotonic() * 1000))'; }
+# shellcheck source=tests/wine/wine_session.sh
+source "$root/tests/wine/wine_session.sh"
 
 ########################################################################################
 # (a) Our own X server; the run command's prefix, made ready first so that its one-time
 # preparation is not counted (a prepared machine).
 WINEARCH=win64 WINEDEBUG=-all "$root/tools/wine-prefix.sh" "$prefix"
-number_file="$work/xvfb.display"
-: >"$number_file"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$number_file" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-stop_xvfb() {
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
-}
-trap stop_xvfb EXIT
-while [ ! -s "$number_file" ]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || { echo "measure-budgets: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-DISPLAY=":$(head -n 1 "$number_file")"
-export DISPLAY
+stop_run_command() { WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; }
+e2e_on_end stop_run_command
+e2e_xserver "$work/xvfb" 640x480 || { echo "measure-budgets: Xvfb did not start" >&2; exit 1; }
+xvfb_pid="$E2E_XPID"
+export DISPLAY="$E2E_DISPLAY"
 
 # time_to_launcher NAME COMMAND...: runs COMMAND, prints the ms until the launcher window shows,
 # then closes the launcher with ESC and waits for the command to end.
@@ -57,24 +48,17 @@ time_to_launcher() {
     # A cold start: no Wine server of this prefix left from before.
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     sleep 1
-    start="$(now_ms)"
+    start="$(e2e_now_ms)"
     "$@" >"$work/$name.log" 2>&1 &
     pid=$!
-    while [ -z "$id" ]; do
-        id="$(xdotool search --name '^ケリモⅡ$' 2>/dev/null | head -n 1)" || true
-        if [ -z "$id" ]; then
-            if ! kill -0 "$pid" 2>/dev/null || [ $(($(now_ms) - start)) -gt 120000 ]; then
-                echo "measure-budgets: no launcher window from $name (log: $work/$name.log)" >&2
-                kill "$pid" 2>/dev/null || true
-                return 1
-            fi
-            sleep 0.05
-        fi
-    done
-    elapsed=$(($(now_ms) - start))
+    if ! id="$(e2e_wait_window --pid "$pid" 120 'ケリモⅡ')"; then
+        echo "measure-budgets: no launcher window from $name (log: $work/$name.log)" >&2
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    elapsed="$(awk -v a="$start" -v b="$(e2e_now_ms)" 'BEGIN { printf "%d", b - a }')"
     sleep 1
-    xdotool windowfocus "$id" 2>/dev/null || true
-    xdotool key Escape
+    e2e_key "$id" Escape
     wait "$pid" || true
     echo "$elapsed"
 }
@@ -90,17 +74,15 @@ launch_ms="$(time_to_launcher launch launch_only)"
 awk -v w="$whole_ms" -v l="$launch_ms" 'BEGIN {
     printf "tools/run-game.sh --wine, whole: %5.2f s\n", w / 1000
     printf "its launch alone (wine pelbo):    %5.2f s\n", l / 1000 }'
-stop_xvfb
-trap - EXIT
+stop_run_command
+e2e_stop "$xvfb_pid"
 
 ########################################################################################
 # (b) The game alone in a fresh session, in a copy of the release folder.
-# shellcheck source=tests/wine/wine_session.sh
-source "$root/tests/wine/wine_session.sh"
 ws_begin "$work/session" >/dev/null 2>&1
 cp -r "$release" "$work/player"
 ws_start memory "$work/player" toburo.exe LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-game="$(ws_wait_window 60 Kerimo2 640 480)" || {
+game="$(e2e_wait_window 60 Kerimo2 640 480)" || {
     echo "measure-budgets: the game window did not appear" >&2
     exit 1
 }
@@ -128,15 +110,15 @@ sample() {
 }
 sleep 3
 sample opening
-ws_key "$game" Return
+e2e_key "$game" Return
 sleep 0.5
-ws_key "$game" Return
+e2e_key "$game" Return
 sleep 2
 sample play
 peak_kb="$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")"
-ws_key "$game" Escape
+e2e_key "$game" Escape
 sleep 0.5
-ws_key "$game" Escape
+e2e_key "$game" Escape
 ws_wait_exit 15
 echo "== (b) memory of toburo.exe under Wine (resident set)"
 /usr/bin/python3 -B "$root/tools/measure/memory_table.py" "$work/memory.samples" "$peak_kb"

@@ -35,7 +35,6 @@ ws_begin "$work/session" >/dev/null
 # shellcheck source=tools/measure/ltris_peer.sh
 source "$root/tools/measure/ltris_peer.sh"
 PEER_WORK="$work"
-trap 'measure_stop_all; ws_end' EXIT
 japanese=(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
 # This machine has no MIDI synthesizer: the tests' logging stand-in for the MIDI mapper takes the
 # music instead, so that it plays (and costs) as on a machine with one.
@@ -56,34 +55,34 @@ drive() {
     local name="$1" game
     shift
     ws_start "$name" "$release" toburo.exe "${japanese[@]}" "${music[@]}" "$@"
-    game="$(ws_wait_window 30 Kerimo2 640 480)" || {
+    game="$(e2e_wait_window 30 Kerimo2 640 480)" || {
         echo "measure-frames: the game window did not appear" >&2
         exit 1
     }
     sleep 3  # the first frames and the music's start are past
     window "$name" opening
-    ws_key "$game" Return # a paused game
+    e2e_key "$game" Return # a paused game
     sleep 0.5
-    ws_key "$game" Return # running
+    e2e_key "$game" Return # running
     sleep 3
     window "$name" play
-    ws_key "$game" Return # paused again
+    e2e_key "$game" Return # paused again
     sleep 1
     window "$name" paused
-    ws_key "$game" Escape
+    e2e_key "$game" Escape
     sleep 0.5
-    ws_key "$game" Escape
+    e2e_key "$game" Escape
     ws_wait_exit 15
 }
 
 # window NAME SCREEN: measures SECONDS from now.
 window() {
     local name="$1" screen="$2" start end
-    start="$(ws_now_ms)"
+    start="$(e2e_now_ms)"
     cpu_sample "$name" "$screen" start
     sleep "$seconds"
     cpu_sample "$name" "$screen" end
-    end="$(ws_now_ms)"
+    end="$(e2e_now_ms)"
     echo "$screen $start $end" >>"$work/$name.windows"
 }
 
@@ -111,7 +110,7 @@ session_pids() {
 cpu_sample() {
     local name="$1" screen="$2" when="$3" label pid
     session_pids | while read -r label pid; do
-        echo "$screen $when $label $(cpu_ticks "$pid") $(ws_now_ms)"
+        echo "$screen $when $label $(cpu_ticks "$pid") $(e2e_now_ms)"
     done >>"$work/$name.cpu"
 }
 

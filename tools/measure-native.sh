@@ -27,13 +27,7 @@ mkdir -p "$work/data"
 # shellcheck source=tools/measure/ltris_peer.sh
 source "$root/tools/measure/ltris_peer.sh"
 PEER_WORK="$work"
-finish() {
-    measure_stop_all
-    wait 2>/dev/null || true
-}
-trap finish EXIT
 ticks_per_second="$(getconf CLK_TCK)"
-now_ms() { /usr/bin/python3 -c 'import time; print("%.3f" % (time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000))'; }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 percent() { awk -v t="$1" -v s="$2" -v hz="$ticks_per_second" 'BEGIN { printf "%.1f", 100 * t / hz / s }'; }
@@ -44,21 +38,21 @@ peer="$PEER_PID"
 peer_xvfb="$PEER_XVFB_PID"
 
 # The game, timed from just before its start to its first frame.
-private_xserver game || { echo "measure-native: Xvfb did not start" >&2; exit 1; }
-game_display="$XDISPLAY"
-game_xvfb="$XPID"
-started="$(now_ms)"
+e2e_xserver "$work/game-xvfb" 640x480 || { echo "measure-native: Xvfb did not start" >&2; exit 1; }
+game_display="$E2E_DISPLAY"
+game_xvfb="$E2E_XPID"
+started="$(e2e_now_ms)"
 DISPLAY="$game_display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
     LD_PRELOAD="$work/sdl_present_log.so" PRESENT_LOG="$work/presents.log" \
     "$program" --scale 1 --data-dir "$work/data" --name Measure >"$work/game.log" 2>&1 &
 game=$!
-MEASURE_PIDS+=("$game")
+e2e_track "$game"
 for _ in $(seq 100); do
     [ -s "$work/presents.log" ] && break
     sleep 0.05
 done
 first_frame="$(awk -v s="$started" 'NR == 1 { printf "%.0f", $1 - s }' "$work/presents.log")"
-window="$(DISPLAY="$game_display" xdotool search --name '^ケリモⅡ$' | head -n 1)"
+window="$(DISPLAY="$game_display" e2e_window 'ケリモⅡ')"
 # SDL's audio thread (named SDLAudioP<n> for a playback device) synthesises the music and mixes
 # the clap; the rest of kerimo2's time is its main loop, drawing and events.
 audio_thread=""
@@ -73,13 +67,13 @@ thread_ticks() {
     ticks="$(sed 's/^.*) //' "/proc/$game/task/$1/stat" 2>/dev/null | awk '{print $12 + $13}')"
     echo "${ticks:-0}"
 }
-DISPLAY="$game_display" xdotool windowfocus --sync "$window"
+DISPLAY="$game_display" e2e_focus --sync "$window"
 sleep 2
 
 # measure SCREEN: SECONDS of the game and of LTris, side by side.
 measure() {
     local from_ms to_ms g0 x0 p0 q0 a0 g1 x1 p1 q1 a1 frames
-    from_ms="$(now_ms)"
+    from_ms="$(e2e_now_ms)"
     g0="$(cpu_ticks "$game")" x0="$(cpu_ticks "$game_xvfb")"
     p0="$(cpu_ticks "$peer")" q0="$(cpu_ticks "$peer_xvfb")"
     a0="$(thread_ticks "$audio_thread")"
@@ -87,10 +81,10 @@ measure() {
     g1="$(cpu_ticks "$game")" x1="$(cpu_ticks "$game_xvfb")"
     p1="$(cpu_ticks "$peer")" q1="$(cpu_ticks "$peer_xvfb")"
     a1="$(thread_ticks "$audio_thread")"
-    to_ms="$(now_ms)"
+    to_ms="$(e2e_now_ms)"
     frames="$(awk -v a="$from_ms" -v b="$to_ms" '$1 >= a && $1 < b { n++ } END { print n + 0 }' \
         "$work/presents.log")"
-    DISPLAY="$game_display" import -window "$window" "$work/$1.png"
+    DISPLAY="$game_display" e2e_shot "$work/$1.png" "$window"
     local ours peers
     ours="$(percent $((g1 - g0 + x1 - x0)) "$seconds")"
     peers="$(percent $((p1 - p0 + q1 - q0)) "$seconds")"
@@ -107,25 +101,26 @@ measure() {
 
 echo "first frame: $first_frame ms after the start (budget 500 ms)"
 measure opening
-DISPLAY="$game_display" xdotool key --delay 200 Return Return
+DISPLAY="$game_display" e2e_key --delay 200 "$window" Return Return
 sleep 2
 measure play
 peer_shot ltris-5-demo-at-the-end
 peer_playing ltris-4-demo-2s-later ltris-5-demo-at-the-end || exit 1
-DISPLAY="$game_display" xdotool key --delay 300 Escape Escape
+DISPLAY="$game_display" e2e_key --delay 300 "$window" Escape Escape
 for _ in $(seq 50); do
     kill -0 "$game" 2>/dev/null || break
     sleep 0.1
 done
 
 # Full screen on a 1280x1024 screen: SDL's window surface grows with the window (4 bytes a pixel).
-private_xserver full 1280x1024 || { echo "measure-native: Xvfb did not start" >&2; exit 1; }
-DISPLAY="$XDISPLAY" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+e2e_xserver "$work/full-xvfb" 1280x1024 || { echo "measure-native: Xvfb did not start" >&2; exit 1; }
+DISPLAY="$E2E_DISPLAY" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
     "$program" --fullscreen --data-dir "$work/data" --name Measure >"$work/full.log" 2>&1 &
 full=$!
-MEASURE_PIDS+=("$full")
+e2e_track "$full"
 sleep 4
-DISPLAY="$XDISPLAY" xdotool key --delay 200 Return Return
+full_window="$(DISPLAY="$E2E_DISPLAY" e2e_window 'ケリモⅡ')"
+DISPLAY="$E2E_DISPLAY" e2e_key --delay 200 "$full_window" Return Return
 sleep 3
 echo "full screen at 1280x1024, play: memory $(($(rss_kib "$full") / 1024)) MiB resident," \
     "peak $(($(peak_kib "$full") / 1024)) MiB"

@@ -106,9 +106,9 @@ picture_chain() {
         set -- $plan
         shift
         [ $# -eq 0 ] || key "$@"
-        xdotool keydown Down
+        e2e_keydown "$WINDOW" Down
         sleep 0.3
-        xdotool keyup Down
+        e2e_keyup "$WINDOW" Down
         rm -f "$work"/frames/[1-9]*.png
         trio=$((trio + 1))
         # The landing and the settling, until the next trio is dealt (its pieces leave the next).

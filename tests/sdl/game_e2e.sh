@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of kerimo2, the native program: it runs in a private X server (Xvfb), is
 # driven with real key presses (xdotool), and is judged by screenshots (the Windows tests' screen
-# checks, tests/wine/screen_check.py, and tests/sdl/native_check.py), by its files and by its exit
+# checks, tests/e2e/screen_check.py, and tests/sdl/native_check.py), by its files and by its exit
 # codes.
 #
 #   1. the opening, the difficulty choice, a paused game, play, a game of 初級 played to its end,
@@ -31,7 +31,8 @@
 #
 # The window's title and icon are checked in run 1; its quits in tests/sdl/quit_test.sh.
 #
-# The drive helpers (Xvfb, start, keys, screenshots, polls) are tests/sdl/sdl_session.sh's.
+# The drive helpers (Xvfb, start, keys, screenshots, polls) are tests/sdl/sdl_session.sh's, on
+# tests/e2e/harness.sh.
 #
 # Usage: tests/sdl/game_e2e.sh <sdl build folder> [<windows build folder>]
 # Needs the sdl preset built and the packages of tools/install-deps.sh sdl sdl_tests. Screenshots,
@@ -292,8 +293,8 @@ if start focus --scale 1 --data-dir "$data" --no-music --name Tester; then
     # Another program's window, away from the game's, takes the focus.
     xmessage -geometry +1100+900 "another program" >"$out/other.log" 2>&1 &
     other_pid=$!
-    other="$(visible_window xmessage)"
-    xdotool windowfocus --sync "$other" 2>/dev/null
+    other="$(e2e_wait_window 10 --visible xmessage)"
+    e2e_focus --sync "$other"
     WINDOW="$game_window"
     shot 31-before-inactive
     # Three falls' worth of time on 初級 while the other window has the focus.
@@ -301,7 +302,7 @@ if start focus --scale 1 --data-dir "$data" --no-music --name Tester; then
     shot 32-while-inactive
     kill "$other_pid"
     wait "$other_pid" 2>/dev/null
-    xdotool windowfocus --sync "$game_window" 2>/dev/null
+    e2e_focus --sync "$game_window"
     shot 33-active-again
     check "the board before another window took the focus" screen play "$(png 31-before-inactive)" \
         "$assets" 2 running "$out/31.json" move "$out/30.json" none 0 11
@@ -370,17 +371,15 @@ missing_picture() {
             if [ -n "$box" ]; then
                 # Drawn once mapped: a moment for its text.
                 sleep 0.5
-                import -display "$DISPLAY" -window "$box" "$out/$name.png"
+                e2e_shot "$out/$name.png" "$box"
                 pass "$name: the error box shows over the game's window" "$out/$name.png"
-                xdotool windowfocus --sync "$box" 2>/dev/null
-                xdotool key Return
+                e2e_key --sync "$box" Return
             else
                 fail "$name: the error box shows over the game's window" "no box"
             fi
         elif [ -n "$box" ]; then
             fail "$name: no box can show without X core fonts" "a box: $box"
-            xdotool windowfocus --sync "$box" 2>/dev/null
-            xdotool key Return
+            e2e_key --sync "$box" Return
         fi
         ends "$name: the program ends" "$name"
         local folder="$broken/assets/"
@@ -533,9 +532,7 @@ mkdir -p "$ime_data"
 : >"$out/bus.address"
 dbus-daemon --session --nofork --print-address=3 3>"$out/bus.address" >"$out/dbus.log" 2>&1 &
 bus_pid=$!
-ime_pid=""
-# The harness's end waits for everything started: these end first.
-trap 'kill $ime_pid $bus_pid 2>/dev/null; sdl_finish' EXIT
+e2e_track "$bus_pid"
 for _ in $(seq 50); do
     [ -s "$out/bus.address" ] && break
     sleep 0.1
@@ -544,6 +541,7 @@ DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$out/bus.address")"
 export DBUS_SESSION_BUS_ADDRESS
 /usr/bin/python3 "$here/stand_in_input_method.py" "$out/ime.log" >"$out/ime.out" 2>&1 &
 ime_pid=$!
+e2e_track "$ime_pid"
 for _ in $(seq 50); do
     grep -q '^ready$' "$out/ime.log" 2>/dev/null && break
     sleep 0.1
@@ -597,10 +595,8 @@ if SDL_IM_MODULE=fcitx start entry-ime --scale 1 --data-dir "$ime_data"; then
 else
     fail "the name entry's window appears" "with the stand-in input method"
 fi
-kill "$ime_pid" "$bus_pid" 2>/dev/null
-wait "$ime_pid" "$bus_pid" 2>/dev/null
-ime_pid=""
-bus_pid=""
+e2e_stop "$ime_pid"
+e2e_stop "$bus_pid"
 unset DBUS_SESSION_BUS_ADDRESS
 
 ########################################################################################

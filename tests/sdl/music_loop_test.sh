@@ -19,8 +19,8 @@ build="$(cd "$1" && pwd)"
 out="$build/music_loop"
 rm -rf "$out"
 mkdir -p "$out"
-# shellcheck source=tests/wine/test_report.sh
-source "$root/tests/wine/test_report.sh"
+# shellcheck source=tests/e2e/report.sh
+source "$root/tests/e2e/report.sh"
 
 # install NAME MIDI: a folder with kerimo2 and its assets, MIDI as the opening's music.
 install() {

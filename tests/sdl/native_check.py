@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks of the native program's screenshots and files for tests/sdl/game_e2e.sh (Debian's
 python3 with python3-pil). The screens are judged with the Windows tests' own checks
-(tests/wine/screen_check.py); these add what the native program must show beyond them.
+(tests/e2e/screen_check.py); these add what the native program must show beyond them.
 
   native_check.py same-picture SHOT_NATIVE SHOT_WINDOWS opening|paused
         the two screenshots are identical pixel for pixel outside what moves or is dealt at
@@ -37,7 +37,8 @@ import sys
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "wine"))
+# The screen checks shared by both programs; the ranking file's format, the Wine tests'.
+sys.path[:0] = [str(Path(__file__).resolve().parent.parent / folder) for folder in ("e2e", "wine")]
 from screen_check import (  # noqa: E402
     BALLOON_XS, HEIGHT, NEXT_XS, NEXT_Y, RED, TILE, WHITE, WIDTH, Check, Image, ImageChops,
     as_displayed, colours, load, near, outside_matches, text_box)

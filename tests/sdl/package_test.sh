@@ -144,12 +144,12 @@ if start game --scale 1 --data-dir "$data" --name Tester; then
     key Return
     # Down held, repeating, until the game's end writes its result (quicker to see in the file
     # than in a screenshot).
-    xdotool keydown Down
+    e2e_keydown "$WINDOW" Down
     started=$SECONDS
     until ! cmp -s "$out/zyou-before.pod" "$data/zyou.pod" || [ $((SECONDS - started)) -ge 60 ]; do
         sleep 0.2
     done
-    xdotool keyup Down
+    e2e_keyup "$WINDOW" Down
     if ! cmp -s "$out/zyou-before.pod" "$data/zyou.pod"; then
         pass "Down held: fast drops end the game" "after $((SECONDS - started)) s"
         check "the ranking shows the new entry in red" poll 5 03-ranking \

@@ -1,20 +1,19 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2154  # out and program are set by the script that sources this
-# The harness of the tests that drive kerimo2 in a private X server (source it from bash): Xvfb,
-# the program's start and end, screenshots, polls, keys, the play of a game to its ranking, and
-# the report of the checks (tests/wine/test_report.sh). Everything it starts stops when the
-# sourcing script exits.
+# The native layer of the end-to-end harness (source it from bash): what is kerimo2's own on top
+# of tests/e2e/harness.sh (the X server, windows, screenshots, polls, keys, the clock and the
+# report, which it loads): the program's start and end, its message boxes, the fonts SDL's boxes
+# need, and the play of a game to its ranking. Everything it starts stops when the sourcing script
+# exits.
 #
-#   sdl_session OUT          Xvfb (1400x1050, room for the window at twice the size) on a free
-#                            display, its log in OUT; sets DISPLAY, SDL's dummy audio driver
-#   visible_window TITLE [SECONDS [PID]]   the id of the visible window titled TITLE, waited
-#                            for up to SECONDS (10), or until process PID has ended
+#   sdl_session OUT          an X server of 1400x1050 (room for the window at twice the size) on
+#                            a free display, its log in OUT; sets DISPLAY, SDL's dummy audio
+#                            driver
 #   start NAME ARGS...       starts $program with ARGS, its output in $out/NAME.log; its process
 #                            id in game_pid, its window (titled GAME_TITLE, ケリモⅡ) in WINDOW;
 #                            fails without a window in 30 s, saying what became of the program
-#   png NAME / shot NAME     the path of screenshot NAME ($out/NAME.png) / takes it of WINDOW
-#   key KEY...               focuses WINDOW and types the keys (xdotool key names)
-#   poll SECONDS NAME CHECK...   screenshots NAME until CHECK succeeds or time is up
+#   shot NAME / key KEY... / poll SECONDS NAME CHECK...   e2e_shot, e2e_key (focus waited for)
+#                            and e2e_poll of WINDOW, into png NAME
 #   await_end                waits up to 10 s for the program to end; its exit code, or
 #                            "timeout" (it is then killed), in end_status
 #   ends NAME [LOG]          the check that the program ends by itself within 10 s, exit code 0
@@ -26,61 +25,39 @@
 #   drop_until MOST CHECK... fast drops (Down held 0.4 s, repeating) until CHECK succeeds after
 #                            one, at most MOST of them; their count in drops; fails when CHECK
 #                            never succeeded
-#   screen ARGS / native ARGS    tests/wine/screen_check.py / tests/sdl/native_check.py
+#   native ARGS              tests/sdl/native_check.py (the screen checks of both programs are
+#                            the harness's screen)
 
 sdl_here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-# shellcheck source=tests/wine/test_report.sh
-source "$sdl_here/../wine/test_report.sh"
-screen() { /usr/bin/python3 "$sdl_here/../wine/screen_check.py" "$@"; }
-native() { /usr/bin/python3 "$sdl_here/native_check.py" "$@"; }
-png() { echo "$out/$1.png"; }
+# shellcheck source=tests/e2e/harness.sh
+source "$sdl_here/../e2e/harness.sh"
+native() { e2e_python "$sdl_here/native_check.py" "$@"; }
 GAME_TITLE="ケリモⅡ"
 
-xvfb_pid=""
 game_pid=""
 # Safe under `set -e` too: what has already ended is no failure.
 sdl_finish() {
     [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    [ -z "$game_pid" ] || wait "$game_pid" 2>/dev/null || true
 }
 
 sdl_session() {
-    trap sdl_finish EXIT
-    : >"$1/xvfb.display"
+    e2e_on_end sdl_finish
     # -noreset: what a test sets in the server (its font path) stays when the last program ends.
-    Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp -noreset 3>"$1/xvfb.display" \
-        >"$1/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$1/xvfb.display" ] && break
-        sleep 0.1
-    done
-    DISPLAY=":$(head -n 1 "$1/xvfb.display")"
-    export DISPLAY
+    e2e_xserver "$1/xvfb" 1400x1050 -noreset || return 1
+    export DISPLAY="$E2E_DISPLAY"
     unset WAYLAND_DISPLAY
     # No sound device here: SDL's dummy driver plays into nothing, as a machine without one would.
     export SDL_AUDIODRIVER=dummy
 }
 
-visible_window() {
-    local id="" deadline=$((SECONDS + ${2:-10}))
-    while :; do
-        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" || true
-        [ -n "$id" ] || [ $SECONDS -ge $deadline ] && break
-        [ -z "${3:-}" ] || kill -0 "$3" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "$id"
-    [ -n "$id" ]
-}
 start() {
     local name="$1"
     shift
     "$program" "$@" >"$out/$name.log" 2>&1 &
     game_pid=$!
     # A loaded machine can take a while to start a program; a window is usually there in 0.1 s.
-    if ! WINDOW="$(visible_window "$GAME_TITLE" 30 "$game_pid")"; then
+    if ! WINDOW="$(e2e_wait_window --pid "$game_pid" 30 --visible "$GAME_TITLE")"; then
         if kill -0 "$game_pid" 2>/dev/null; then
             echo "no window within 30 s: $name still runs; the windows there are:" >&2
             xdotool search --name '.' getwindowname %@ 2>/dev/null | sed 's/^/    /' >&2
@@ -97,20 +74,15 @@ start() {
         game_pid=""
         return 1
     fi
-    xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+    e2e_focus --sync "$WINDOW"
     return 0
 }
-shot() { import -display "$DISPLAY" -window "$WINDOW" "$(png "$1")"; }
-key() { xdotool windowfocus --sync "$WINDOW" 2>/dev/null; xdotool key --delay 60 "$@"; }
+shot() { e2e_shot "$(png "$1")" "$WINDOW"; }
+key() { e2e_key --sync "$WINDOW" "$@"; }
 poll() {
-    local deadline=$((SECONDS + $1)) name="$2" output
+    local seconds="$1" name="$2"
     shift 2
-    while :; do
-        shot "$name"
-        output="$("$@" 2>&1)" && { echo "$output"; return 0; }
-        [ $SECONDS -ge $deadline ] && { echo "$output"; return 1; }
-        sleep 0.2
-    done
+    e2e_poll "$seconds" "$(png "$name")" "$WINDOW" "$@"
 }
 await_end() {
     end_status=timeout
@@ -145,9 +117,9 @@ drop_until() {
     shift
     drops=0
     while [ "$drops" -lt "$most" ]; do
-        xdotool keydown Down
+        e2e_keydown "$WINDOW" Down
         sleep 0.4
-        xdotool keyup Down
+        e2e_keyup "$WINDOW" Down
         sleep 0.1
         drops=$((drops + 1))
         "$@" && return 0

@@ -24,13 +24,12 @@ if ! "$root/tools/make-release.sh" "$build" >"$out/make-release.log" 2>&1; then
     echo "journey e2e: tools/make-release.sh failed (see $out/make-release.log)" >&2
     exit 2
 fi
-"$WS_PYTHON" -m zipfile -e "$build/kerimo2-release.zip" "$out/unpacked" || exit 2
+"$E2E_PYTHON" -m zipfile -e "$build/kerimo2-release.zip" "$out/unpacked" || exit 2
 run="$out/unpacked/kerimo2"
 ws_require "$run/pelbo.exe" "$assets/brank.bmp"
 ws_begin "$out/session" || exit 1
 
 rc() { ws_python ranking_check.py "$@"; }
-sc() { ws_python screen_check.py "$@"; }
 # The game's exit code from the relay trace: "Call KERNEL32.ExitProcess(00000000)" or the same of
 # ntdll.RtlExitUserProcess, as hex.
 game_exit_code_zero() {
@@ -63,7 +62,7 @@ wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
     /d 'KERNEL32.ExitProcess;ntdll.RtlExitUserProcess' /f >/dev/null 2>&1
 ws_start pelbo "$run" pelbo.exe LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all,+relay
 LAUNCHER_PID=$WS_PID
-if ! dialog="$(ws_wait_window 60 "ケリモⅡ")"; then
+if ! dialog="$(e2e_wait_window 60 "ケリモⅡ")"; then
     fail "the launcher window appears" "no window titled ケリモⅡ within 60 s"
     ws_finish
     exit 1
@@ -71,39 +70,39 @@ fi
 pass "the launcher window appears"
 sleep 1.5  # the window is mapped before the dialog takes keys; nothing on the screen tells when
 # Start has the focus at first; three Tabs reach the name box.
-ws_key "$dialog" Tab Tab Tab
+e2e_key "$dialog" Tab Tab Tab
 xdotool type --delay 100 "$NAME"
 sleep 0.5  # for the screenshot only: the name file shows what arrived
 shot 01-launcher
-ws_key "$dialog" alt+s
+e2e_key "$dialog" alt+s
 
 echo "-- the game"
-if ! game="$(ws_wait_window 60 Kerimo2 640 480)"; then
+if ! game="$(e2e_wait_window 60 Kerimo2 640 480)"; then
     fail "Start starts the game" "no window Kerimo2 within 60 s"
     ws_finish
     exit 1
 fi
 pass "Start starts the game"
-check "the opening screen shows, 中級 selected" poll_shot 30 02-opening sc opening "$(png 02-opening)" "$assets" 1
+check "the opening screen shows, 中級 selected" poll_shot 30 02-opening screen opening "$(png 02-opening)" "$assets" 1
 # Down once: from 中級 to 上級.
-ws_key "$game" Down
-check "Down selects 上級" poll_shot 10 03-opening-hard sc opening "$(png 03-opening-hard)" "$assets" 0
-ws_key "$game" Return
-poll_shot 10 04-paused sc play "$(png 04-paused)" "$assets" 0 paused >/dev/null
-ws_key "$game" Return
+e2e_key "$game" Down
+check "Down selects 上級" poll_shot 10 03-opening-hard screen opening "$(png 03-opening-hard)" "$assets" 0
+e2e_key "$game" Return
+poll_shot 10 04-paused screen play "$(png 04-paused)" "$assets" 0 paused >/dev/null
+e2e_key "$game" Return
 check "RETURN, RETURN: the play screen of 上級 with a game running" \
-    poll_shot 15 04-play sc play "$(png 04-play)" "$assets" 0 running
+    poll_shot 15 04-play screen play "$(png 04-play)" "$assets" 0 running
 
 # Real play: each trio is moved, turned, and then dropped fast, until the ranking shows.
 moves=(Left Right Up space Left Left Up Right Right space)
 tries=0
 ranking=""
 while [ $tries -lt 200 ]; do
-    ws_key "$game" "${moves[$((tries % ${#moves[@]}))]}"
+    e2e_key "$game" "${moves[$((tries % ${#moves[@]}))]}"
     [ $tries -eq 3 ] && shot 05-play-moved
-    ws_keydown "$game" Down
+    e2e_keydown "$game" Down
     sleep 0.6  # the key held: the trio drops fast while it is down
-    ws_keyup "$game" Down
+    e2e_keyup "$game" Down
     tries=$((tries + 1))
     shot 06-ranking
     if rc is-ranking "$(png 06-ranking)" "$assets" >/dev/null 2>&1; then
@@ -119,19 +118,19 @@ else
     fail "playing with real keys ends the game and the ranking screen shows" "not after $tries trios"
 fi
 
-ws_key "$game" Return
-check "RETURN goes back to the opening" poll_shot 15 07-opening-again sc opening "$(png 07-opening-again)" "$assets" 0
+e2e_key "$game" Return
+check "RETURN goes back to the opening" poll_shot 15 07-opening-again screen opening "$(png 07-opening-again)" "$assets" 0
 pids="$(ws_pids 'toburo\.exe')"
-ws_key "$game" Escape
+e2e_key "$game" Escape
 game_gone() {
     local pid
-    [ -z "$(ws_window Kerimo2)" ] || return 1
+    [ -z "$(e2e_window Kerimo2)" ] || return 1
     for pid in $pids; do
         ! kill -0 "$pid" 2>/dev/null || return 1
     done
 }
-ws_until 20 game_gone >/dev/null
-if [ -n "$(ws_window Kerimo2)" ]; then
+e2e_until 20 game_gone >/dev/null
+if [ -n "$(e2e_window Kerimo2)" ]; then
     fail "ESC ends the game" "the window is still there after 20 s"
 elif ws_crashed pelbo; then
     fail "ESC ends the game" "it crashed (log: $out/session/pelbo.log)"
@@ -141,10 +140,10 @@ else
 fi
 
 echo "-- back in the launcher"
-dialog="$(ws_window "ケリモⅡ")"
+dialog="$(e2e_window "ケリモⅡ")"
 if [ -n "$dialog" ]; then
     shot 08-launcher-again
-    ws_key "$dialog" alt+e
+    e2e_key "$dialog" alt+e
 fi
 WS_PID=$LAUNCHER_PID
 ws_wait_exit 20

@@ -51,12 +51,12 @@ expect_name() {
 start_launcher() {  # LANG
     ws_start pelbo "$run" pelbo.exe "LANG=$1"
     LAUNCHER_PID=$WS_PID
-    dialog="$(ws_wait_window 30 "$DIALOG")" || return 1
+    dialog="$(e2e_wait_window 30 "$DIALOG")" || return 1
     sleep 1  # the window is mapped before the dialog takes keys; nothing on the screen tells when
 }
 stop_launcher() {
     if kill -0 "$LAUNCHER_PID" 2>/dev/null; then
-        ws_key "$dialog" Escape
+        e2e_key "$dialog" Escape
         WS_PID=$LAUNCHER_PID
         ws_wait_exit 10
     fi
@@ -64,21 +64,21 @@ stop_launcher() {
 # The game has started: its window appears. Then it is closed with ESC on its opening screen.
 game_runs_and_closes() {
     local game
-    game="$(ws_wait_window 30 "$GAME")" || {
+    game="$(e2e_wait_window 30 "$GAME")" || {
         echo "no game window"
         return 1
     }
     # ESC ends the game on its opening screen.
-    ws_poll 15 "$out/game_opening.png" opening_shown "$out/game_opening.png" >/dev/null
-    ws_key "$game" Escape
-    if ! ws_until 15 no_game_window >/dev/null; then
+    e2e_poll 15 "$out/game_opening.png" root opening_shown "$out/game_opening.png" >/dev/null
+    e2e_key "$game" Escape
+    if ! e2e_until 15 no_game_window >/dev/null; then
         echo "the game window did not close"
         return 1
     fi
     echo "the game window appeared and closed"
 }
-no_game_window() { [ "$(ws_count_windows "$GAME")" -eq 0 ]; }
-opening_shown() { ws_python screen_check.py opening "$1" "$assets" 1; }
+no_game_window() { [ "$(e2e_count_windows "$GAME")" -eq 0 ]; }
+opening_shown() { screen opening "$1" "$assets" 1; }
 # type_each TEXT: types TEXT into the focused box one character at a time, each once the one
 # before has shown. xdotool maps a spare key to a character for as long as half its delay after
 # the key: a character still on its way when the key is mapped to the next one arrives as that
@@ -86,78 +86,78 @@ opening_shown() { ws_python screen_check.py opening "$1" "$assets" 1; }
 type_each() {
     local character before="$out/typing-before.png" after="$out/typing-after.png"
     while IFS= read -r character; do
-        ws_shot "$before"
+        e2e_shot "$before"
         LANG=ja_JP.UTF-8 xdotool type --delay 1000 "$character"
-        ws_poll 5 "$after" ws_python screen_check.py changed "$before" "$after" 20 >/dev/null
+        e2e_poll 5 "$after" root screen changed "$before" "$after" 20 >/dev/null
     done < <(printf '%s' "$1" | LC_ALL=C.UTF-8 grep -o .)
 }
 window_closed() { ! xdotool getwindowname "$1" >/dev/null 2>&1; }
 no_game_within() {
     sleep "$1"
-    [ "$(ws_count_windows "$GAME")" -eq 0 ] && echo "no game window after $1 s"
+    [ "$(e2e_count_windows "$GAME")" -eq 0 ] && echo "no game window after $1 s"
 }
 games() { ws_pids 'toburo\.exe' | wc -l; }
 one_game() {
     local processes windows
     processes="$(games)"
-    windows="$(ws_count_windows "$GAME")"
+    windows="$(e2e_count_windows "$GAME")"
     echo "$processes toburo.exe, $windows game window(s)"
     [ "$processes" -eq 1 ] && [ "$windows" -eq 1 ]
 }
 # The game's opening screen fills the display, so the game is neither hidden nor minimised.
-game_shown() { ws_poll 15 "$out/$1.png" opening_shown "$out/$1.png"; }
+game_shown() { e2e_poll 15 "$out/$1.png" root opening_shown "$out/$1.png"; }
 
 echo "-- first start without a name file"
 fresh_folder
 start_launcher ja_JP.UTF-8 || fail "dialog opens" "no window titled $DIALOG"
-ws_shot "$out/dialog_ja.png"
+e2e_shot "$out/dialog_ja.png"
 # Space presses the focused button: the name file of an empty name proves that Start had the
 # focus (in the name box, Space would have typed a blank).
-ws_key "$dialog" space
+e2e_key "$dialog" space
 check "Start is focused; an empty name is stored as 17 zero bytes" expect_name "$(zeros 17)"
 check "Start starts the game" game_runs_and_closes
 
 echo "-- a typed name"
-ws_key "$dialog" Tab Tab Tab
+e2e_key "$dialog" Tab Tab Tab
 xdotool type --delay 80 "Alice"
-ws_key "$dialog" Return
+e2e_key "$dialog" Return
 check "a typed name is stored as exactly 17 bytes" expect_name "$(hex_of Alice)$(zeros 12)"
 check "the game starts again" game_runs_and_closes
 printf 'an older, longer name file of 40 bytes.' >"$run/krm.ini"
-ws_key "$dialog" Return
+e2e_key "$dialog" Return
 check "a second Start rewrites the name file" expect_name "$(hex_of Alice)$(zeros 12)"
 check "a second Start starts the game again" game_runs_and_closes
 
 echo "-- about box from the button and from the system menu"
-ws_key "$dialog" shift+Tab shift+Tab shift+Tab shift+Tab space
-if about="$(ws_wait_window 10 "$ABOUT")"; then
+e2e_key "$dialog" shift+Tab shift+Tab shift+Tab shift+Tab space
+if about="$(e2e_wait_window 10 "$ABOUT")"; then
     sleep 1  # for the screenshot only
-    ws_shot "$out/about_ja.png"
+    e2e_shot "$out/about_ja.png"
     pass "the ･… button opens the About box"
-    ws_key "$about" Return
-    ws_until 10 ws_no_window "$ABOUT" >/dev/null
+    e2e_key "$about" Return
+    e2e_until 10 e2e_no_window "$ABOUT" >/dev/null
 else
     fail "the ･… button opens the About box"
 fi
 # The system menu's last item is the About item.
-ws_key "$dialog" alt+space
+e2e_key "$dialog" alt+space
 sleep 0.8  # the menu opens; Wine draws it in a window without a title to wait for
-ws_shot "$out/system_menu_ja.png"
+e2e_shot "$out/system_menu_ja.png"
 xdotool key Up Return
-if about="$(ws_wait_window 10 "$ABOUT")"; then
+if about="$(e2e_wait_window 10 "$ABOUT")"; then
     pass "the system menu item opens the About box"
-    ws_key "$about" Return
-    ws_until 10 ws_no_window "$ABOUT" >/dev/null
+    e2e_key "$about" Return
+    e2e_until 10 e2e_no_window "$ABOUT" >/dev/null
 else
     fail "the system menu item opens the About box"
 fi
 
 echo "-- help"
-ws_key "$dialog" alt+h
+e2e_key "$dialog" alt+h
 if viewer="$(xdotool search --sync --name "ケリモⅡ ヘルプ" 2>/dev/null | head -n 1)" &&
     [ -n "$viewer" ]; then
     sleep 2  # the contents page is drawn after the window appears; the next check compares to it
-    ws_shot "$out/help_ja.png"
+    e2e_shot "$out/help_ja.png"
     viewer_title="$(xdotool getwindowname "$viewer")"
     pass "Help opens ケリモⅡ.HLP in the help viewer" "$viewer_title"
     # The contents page leads on to the topics: the viewer's ">>" button (the fifth, in the
@@ -167,27 +167,27 @@ if viewer="$(xdotool search --sync --name "ケリモⅡ ヘルプ" 2>/dev/null |
         [ "$(xdotool getwindowname "$viewer" 2>/dev/null)" = "$viewer_title" ] &&
             ! cmp -s "$out/help_ja.png" "$out/help_topic.png"
     }
-    if ws_poll 10 "$out/help_topic.png" topic_shown >/dev/null; then
+    if e2e_poll 10 "$out/help_topic.png" root topic_shown >/dev/null; then
         pass "the help viewer goes on from the contents page to a topic"
     else
         fail "the help viewer goes on from the contents page to a topic"
     fi
-    ws_key "$viewer" alt+F4
-    ws_until 10 window_closed "$viewer" >/dev/null
+    e2e_key "$viewer" alt+F4
+    e2e_until 10 window_closed "$viewer" >/dev/null
 else
     fail "Help opens ケリモⅡ.HLP in the help viewer"
 fi
 
 echo "-- an eight-character Japanese name"
 NAME8="ケリモⅡケリモⅡ"
-ws_key "$dialog" Tab Tab Tab Tab Tab Tab
-ws_key "$dialog" ctrl+a BackSpace
+e2e_key "$dialog" Tab Tab Tab Tab Tab Tab
+e2e_key "$dialog" ctrl+a BackSpace
 type_each "$NAME8"
 # The ninth is refused: nothing shows for it.
 LANG=ja_JP.UTF-8 xdotool type --delay 1000 "ケ"
 sleep 0.5  # time for the refused character to arrive before Start
-ws_shot "$out/japanese_name.png"
-ws_key "$dialog" Return
+e2e_shot "$out/japanese_name.png"
+e2e_key "$dialog" Return
 check "eight double-byte characters are stored whole, the ninth refused" \
     expect_name "$(hex_of "$NAME8")00"
 check "the game starts with the Japanese name" game_runs_and_closes
@@ -196,7 +196,7 @@ start_launcher ja_JP.UTF-8 || fail "dialog opens again"
 # The launcher has read the name; other bytes in the file now prove that Start writes it anew
 # from the name box.
 printf 'an older, longer name file of 40 bytes.' >"$run/krm.ini"
-ws_key "$dialog" space
+e2e_key "$dialog" space
 check "the Japanese name comes back at the next start" expect_name "$(hex_of "$NAME8")00"
 check "and the game starts" game_runs_and_closes
 stop_launcher
@@ -214,27 +214,27 @@ echo 0 >"$out/peak_games"
     done
 ) &
 sampler=$!
-WS_EXTRA_PIDS+=("$sampler")
-xdotool windowfocus "$dialog"
-xdotool key --delay 40 Return Return Return Return Return Return Return Return Return Return
+e2e_track "$sampler"
+e2e_key --delay 40 "$dialog" Return Return Return Return Return Return Return Return Return Return
 wait "$sampler"
+e2e_stop "$sampler"
 check "the Starts raced: several copies ran at once" test "$(cat "$out/peak_games")" -ge 2
 check "ten quick Starts leave exactly one game" one_game
 # On a slow machine the last Returns can reach the game once it has taken the front, and its
 # opening starts a round on RETURN: ESC takes it back to the opening the checks below look at.
-ws_shot "$out/after_ten_starts.png"
+e2e_shot "$out/after_ten_starts.png"
 if ! opening_shown "$out/after_ten_starts.png" >/dev/null 2>&1; then
     echo "   (the game took some of the Returns: ESC back to its opening)"
-    ws_key "$(ws_window "$GAME" 640 480)" Escape
+    e2e_key "$(e2e_window "$GAME" 640 480)" Escape
 fi
 check "and it is shown, not minimised" game_shown one_game_after_ten_starts
 # The player clicks the launcher's taskbar button: the full-screen game gives way and is
 # minimised. Start then brings it back instead of starting a second one.
 check "the launcher comes to the front" env LANG=ja_JP.UTF-8 wine "$taskbar_click" "$DIALOG"
-ws_until 15 ws_no_window "$GAME" 640 480 >/dev/null
-ws_shot "$out/game_given_way.png"
-check "and the game gives way" test -z "$(ws_window "$GAME" 640 480)"
-ws_key "$dialog" Return
+e2e_until 15 e2e_no_window "$GAME" 640 480 >/dev/null
+e2e_shot "$out/game_given_way.png"
+check "and the game gives way" test -z "$(e2e_window "$GAME" 640 480)"
+e2e_key "$dialog" Return
 check "Start while the game is minimised brings it back to the front" game_shown game_brought_back
 check "still one game" one_game
 # A start of the game itself ends at once with exit code 0 and writes no file.
@@ -249,7 +249,7 @@ stop_launcher
 # A folder in the name file's place cannot be written by anyone. A read-only file could be opened
 # for writing under Wine run by root, yet it must be kept all the same; its 40 bytes differ from
 # the 17 that Start would write.
-two_dialogs() { [ "$(ws_count_windows "$DIALOG")" -ge 2 ]; }
+two_dialogs() { [ "$(e2e_count_windows "$DIALOG")" -ge 2 ]; }
 for blocker in folder read-only; do
     echo "-- the name file cannot be written: $blocker"
     rm -rf "$run/krm.ini"
@@ -261,9 +261,9 @@ for blocker in folder read-only; do
     fi
     kept="$(name_file)"
     start_launcher ja_JP.UTF-8 || fail "dialog opens"
-    ws_key "$dialog" space
-    ws_until 10 two_dialogs >/dev/null
-    ws_shot "$out/cannot_store_${blocker}_ja.png"
+    e2e_key "$dialog" space
+    e2e_until 10 two_dialogs >/dev/null
+    e2e_shot "$out/cannot_store_${blocker}_ja.png"
     if two_dialogs; then
         pass "Start tells the player that the name cannot be stored" "a second window titled $DIALOG"
     else
@@ -271,8 +271,8 @@ for blocker in folder read-only; do
     fi
     check "and does not start the game" no_game_within 4
     check "the $blocker name file is kept" test "$(name_file)" = "$kept"
-    for id in $(ws_windows "$DIALOG"); do
-        [ "$id" != "$dialog" ] && ws_key "$id" Return
+    for id in $(e2e_windows "$DIALOG"); do
+        [ "$id" != "$dialog" ] && e2e_key "$id" Return
     done
     stop_launcher
 done
@@ -280,18 +280,18 @@ rm -rf "$run/krm.ini"
 
 echo "-- the dialog under an English locale"
 start_launcher C.UTF-8 || fail "dialog opens under C.UTF-8"
-ws_shot "$out/dialog_en.png"
-ws_key "$dialog" shift+Tab space
-if about="$(ws_wait_window 10 "$ABOUT")"; then
+e2e_shot "$out/dialog_en.png"
+e2e_key "$dialog" shift+Tab space
+if about="$(e2e_wait_window 10 "$ABOUT")"; then
     sleep 1  # for the screenshot only
-    ws_shot "$out/about_en.png"
+    e2e_shot "$out/about_en.png"
     pass "the About box opens under C.UTF-8"
-    ws_key "$about" Return
-    ws_until 10 ws_no_window "$ABOUT" >/dev/null
+    e2e_key "$about" Return
+    e2e_until 10 e2e_no_window "$ABOUT" >/dev/null
 else
     fail "the About box opens under C.UTF-8"
 fi
-ws_key "$dialog" Escape
+e2e_key "$dialog" Escape
 WS_PID=$LAUNCHER_PID
 ws_wait_exit 10
 check "ESC ends the launcher" test "$WS_STATUS" = 0

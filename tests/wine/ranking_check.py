@@ -27,10 +27,14 @@ import sys
 import time
 import wave
 from array import array
+from pathlib import Path
 
 import ranking_file
-from screen_check import (BLACK, RED, WHITE, Check, Image, as_displayed, colours, load, near,
-                          outside_matches, text_box)
+
+# The screen checks both programs share.
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+from screen_check import (  # noqa: E402
+    BLACK, RED, WHITE, Check, Image, as_displayed, colours, load, near, outside_matches, text_box)
 
 COLUMNS_X = (64, 198, 480, 577)  # name, date, score, popped
 DATE_FORMAT = "%a %b %d %H:%M:%S %Y"

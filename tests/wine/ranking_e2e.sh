@@ -26,7 +26,6 @@ ws_require "$release"/{toburo.exe,KBGM32.dll,Clap.wav,zyou.pod,tyuu.pod,syo.pod}
 ws_begin "$out/session" || exit 1
 
 rc() { ws_python ranking_check.py "$@"; }
-sc() { ws_python screen_check.py "$@"; }
 same_bytes() {
     if cmp "$1" "$2"; then
         echo "$(stat -c %s "$2") bytes, unchanged"
@@ -57,22 +56,22 @@ japanese=(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
 full_rows='[["ABCDEFGHIJKLMNOP","Mon Jan 05 07:08:09 2026","123456789","12345"],["Tester","Tue Feb 10 10:00:00 2026","4200","77"],["","Wed Mar 11 11:11:11 2026","0","0"],["Minus","Thu Apr 02 02:02:02 2026","-5","1"]]'
 
 # opening_shows SECONDS NAME SELECTED: screenshots NAME until the opening screen shows.
-opening_shows() { poll_shot "$1" "$2" sc opening "$(png "$2")" "$assets" "$3"; }
+opening_shows() { poll_shot "$1" "$2" screen opening "$(png "$2")" "$assets" "$3"; }
 # play_to_the_end CASE GAME: from the opening, 上級, RETURN, RETURN, then fast drops until the
 # ranking screen shows; leaves the game on the ranking screen.
 play_to_the_end() {
     local case="$1" game="$2" tries=0
     check "$case: the opening screen, 中級 selected" opening_shows 30 "$case-01-opening" 1
-    ws_key "$game" Down
+    e2e_key "$game" Down
     opening_shows 5 "$case-01-hard" 0 >/dev/null
-    ws_key "$game" Return
-    poll_shot 5 "$case-02-paused" sc play "$(png "$case-02-paused")" "$assets" 0 paused >/dev/null
-    ws_key "$game" Return
-    poll_shot 5 "$case-02-playing" sc play "$(png "$case-02-playing")" "$assets" 0 running >/dev/null
+    e2e_key "$game" Return
+    poll_shot 5 "$case-02-paused" screen play "$(png "$case-02-paused")" "$assets" 0 paused >/dev/null
+    e2e_key "$game" Return
+    poll_shot 5 "$case-02-playing" screen play "$(png "$case-02-playing")" "$assets" 0 running >/dev/null
     while [ $tries -lt 200 ]; do
-        ws_keydown "$game" Down
+        e2e_keydown "$game" Down
         sleep 0.5  # the key held: the trio drops fast while it is down
-        ws_keyup "$game" Down
+        e2e_keyup "$game" Down
         tries=$((tries + 1))
         shot "$case-03-ranking"
         if rc is-ranking "$(png "$case-03-ranking")" "$assets" >/dev/null 2>&1; then
@@ -90,9 +89,9 @@ rows_shown() { rc screen "$(png "$2")" "$assets" "$(rc decode "$3")" "$4"; }
 # program, which must end cleanly.
 leave() {
     local case="$1" game="$2"
-    ws_key "$game" Return
+    e2e_key "$game" Return
     opening_shows 10 "$case-04-opening-again" "$3" >/dev/null
-    ws_key "$game" Escape
+    e2e_key "$game" Escape
     ws_ends_cleanly "$case: the program ends cleanly" "$case"
 }
 
@@ -103,7 +102,7 @@ rc craft "$dir/zyou.pod" below-any
 cp "$dir/zyou.pod" "$out/case1-zyou-before.pod"
 name_file "$dir" Tester
 ws_start case1 "$dir" toburo.exe "${japanese[@]}"
-if game="$(ws_wait_window 30 Kerimo2 640 480)"; then
+if game="$(e2e_wait_window 30 Kerimo2 640 480)"; then
     if play_to_the_end case1 "$game"; then
         check "case1: row 0 shows the new entry in red, every other row in white" \
             poll_shot 10 case1-03-ranking rows_shown case1 case1-03-ranking "$dir/zyou.pod" 0
@@ -127,12 +126,12 @@ name_file "$dir" Tester
 sound_sink "$out/case2-asound.conf" "$out/case2-sound.wav"
 ws_start case2 "$dir" toburo.exe "${japanese[@]}" \
     ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$out/case2-asound.conf"
-if game="$(ws_wait_window 30 Kerimo2 640 480)"; then
+if game="$(e2e_wait_window 30 Kerimo2 640 480)"; then
     check "case2: the opening screen, 中級 selected" opening_shows 30 case2-01-opening 1
     # The selection moves to 上級, but F1 shows the difficulty of the last game started: 中級.
-    ws_key "$game" Down
+    e2e_key "$game" Down
     opening_shows 5 case2-01-hard 0 >/dev/null
-    ws_key "$game" F1
+    e2e_key "$game" F1
     if poll_shot 10 case2-02-ranking rc is-ranking "$(png case2-02-ranking)" "$assets" >/dev/null; then
         check "case2: the rows of tyuu.pod show, all in white" \
             poll_shot 10 case2-02-ranking rows_shown case2 case2-02-ranking "$out/case2-tyuu-before.pod" -1
@@ -161,9 +160,9 @@ chmod a-w "$dir/tyuu.pod"
 sound_sink "$out/case3-asound.conf" "$out/case3-sound.wav"
 ws_start case3 "$dir" toburo.exe "${japanese[@]}" \
     ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$out/case3-asound.conf"
-if game="$(ws_wait_window 30 Kerimo2 640 480)"; then
+if game="$(e2e_wait_window 30 Kerimo2 640 480)"; then
     check "case3: the opening screen, 中級 selected" opening_shows 30 case3-01-opening 1
-    ws_key "$game" F1
+    e2e_key "$game" F1
     if poll_shot 10 case3-02-ranking rc is-ranking "$(png case3-02-ranking)" "$assets" >/dev/null; then
         check "case3: the rows of the read-only tyuu.pod show, all in white" \
             poll_shot 10 case3-02-ranking rows_shown case3 case3-02-ranking "$out/case3-tyuu-before.pod" -1
@@ -190,7 +189,7 @@ rc craft "$dir/zyou.pod" below-any
 cp "$dir/zyou.pod" "$out/case4-zyou-before.pod"
 rm -f "$dir/krm.ini"
 ws_start case4 "$dir" toburo.exe "${japanese[@]}"
-if game="$(ws_wait_window 30 Kerimo2 640 480)"; then
+if game="$(e2e_wait_window 30 Kerimo2 640 480)"; then
     if play_to_the_end case4 "$game"; then
         check "case4: the table shows as loaded, without a new row" \
             poll_shot 10 case4-03-ranking rows_shown case4 case4-03-ranking "$out/case4-zyou-before.pod" -1

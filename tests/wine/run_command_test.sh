@@ -8,8 +8,8 @@
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-# shellcheck source=test_report.sh
-source "$here/test_report.sh"
+# shellcheck source=tests/e2e/report.sh
+source "$here/../e2e/report.sh"
 
 # run_case NAME EXPECTED_STATUS WORDS ARGS...: runs the command with ARGS and no display; it must
 # end within 5 s with EXPECTED_STATUS ("nonzero" for any failure) and print every word of WORDS

@@ -1,46 +1,24 @@
 # shellcheck shell=bash
 # Sourced by the measurement scripts: the peer they measure our programs beside, LTris (Debian's
 # 640x480 falling-blocks game) playing its demo game in a private X server of its own, and what
-# they share to measure with. The caller sets PEER_WORK (a folder for logs and screenshots) and
-# calls measure_stop_all when it ends.
-#   private_xserver NAME        an X server of 640x480; its display in XDISPLAY, its process in XPID
+# they share to measure with, on the end-to-end harness (tests/e2e/harness.sh, which it loads:
+# X servers, windows, keys, screenshots, the clock; everything started stops at exit). The caller
+# sets PEER_WORK (a folder for logs and screenshots).
 #   build_present_log           tools/measure/sdl_present_log.c as PEER_WORK/sdl_present_log.so
 #   start_peer                  LTris's demo game, proven to play; its picture updates from then
 #                               on in PEER_WORK/peer-presents.log; PEER_PID, PEER_XVFB_PID
 #   peer_shot NAME, peer_playing EARLIER LATER   screenshots of it, and the proof that it plays
 #   cpu_ticks PID               user + system clock ticks a process has used so far (0 when gone)
 
-MEASURE_PIDS=()
+measure_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+# shellcheck source=tests/e2e/harness.sh
+source "$measure_root/tests/e2e/harness.sh"
 PEER_PID=""
 PEER_XVFB_PID=""
 PEER_DISPLAY=""
+PEER_WINDOW=""
 peer_program=/usr/games/ltris
 measure_name="$(basename "$0" .sh)"
-measure_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-
-measure_stop_all() {
-    local pid
-    for pid in "${MEASURE_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-}
-
-private_xserver() {
-    local number_file="$PEER_WORK/$1-xvfb.display" tries=0
-    : >"$number_file"
-    Xvfb -displayfd 3 -screen 0 "${2:-640x480}x24" -nolisten tcp 3>"$number_file" \
-        >>"$PEER_WORK/$1-xvfb.log" 2>&1 &
-    XPID=$!
-    MEASURE_PIDS+=("$XPID")
-    while [ ! -s "$number_file" ]; do
-        if ! kill -0 "$XPID" 2>/dev/null || [ $tries -ge 100 ]; then
-            return 1
-        fi
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-    XDISPLAY=":$(head -n 1 "$number_file")"
-}
 
 cpu_ticks() {
     local ticks
@@ -56,7 +34,7 @@ build_present_log() {
 }
 
 peer_shot() {
-    import -display "$PEER_DISPLAY" -window root -crop 640x480+0+0 +repage "$PEER_WORK/$1.png"
+    DISPLAY="$PEER_DISPLAY" e2e_shot "$PEER_WORK/$1.png"
 }
 
 # Differing pixels of two screenshots, in the whole picture or in a region WxH+X+Y.
@@ -68,24 +46,17 @@ pixels_differing() {
 # launch_peer: an X server and LTris in it, up to its menu; fails when no LTris window shows. A
 # home of its own makes its settings afresh, so the game kind on its menu is the demo.
 launch_peer() {
-    local window="" deadline
-    private_xserver peer || return 1
-    PEER_XVFB_PID="$XPID"
-    PEER_DISPLAY="$XDISPLAY"
+    e2e_xserver "$PEER_WORK/peer-xvfb" 640x480 || return 1
+    PEER_XVFB_PID="$E2E_XPID"
+    PEER_DISPLAY="$E2E_DISPLAY"
     rm -rf "$PEER_WORK/peer-home"
     mkdir -p "$PEER_WORK/peer-home"
     (cd "$PEER_WORK" && exec env HOME="$PEER_WORK/peer-home" DISPLAY="$PEER_DISPLAY" \
         SDL_AUDIODRIVER=dummy LD_PRELOAD="$PEER_WORK/sdl_present_log.so" \
         PRESENT_LOG="$PEER_WORK/peer-presents.log" ./ltris) >>"$PEER_WORK/peer.log" 2>&1 &
     PEER_PID=$!
-    MEASURE_PIDS+=("$PEER_PID")
-    deadline=$((SECONDS + 20))
-    while [ -z "$window" ] && [ $SECONDS -lt $deadline ] && kill -0 "$PEER_PID" 2>/dev/null; do
-        sleep 0.3
-        window="$(DISPLAY="$PEER_DISPLAY" xdotool search --name '^LTris$' 2>/dev/null |
-            head -n 1)" || true
-    done
-    [ -n "$window" ]
+    e2e_track "$PEER_PID"
+    PEER_WINDOW="$(DISPLAY="$PEER_DISPLAY" e2e_wait_window --pid "$PEER_PID" 20 LTris)"
 }
 
 start_peer() {
@@ -101,7 +72,8 @@ start_peer() {
     local attempt
     for attempt in 1 2 3; do
         launch_peer && break
-        kill "$PEER_PID" "$PEER_XVFB_PID" 2>/dev/null || true
+        e2e_stop "$PEER_PID"
+        e2e_stop "$PEER_XVFB_PID"
         if [ "$attempt" = 3 ]; then
             echo "$measure_name: no LTris window (logs: $PEER_WORK/peer.log, peer-xvfb.log)" >&2
             exit 1
@@ -110,10 +82,10 @@ start_peer() {
     sleep 2
     peer_shot ltris-1-menu
     # Its menus keep no item selected until a key moves to one: Down selects the first item.
-    DISPLAY="$PEER_DISPLAY" xdotool key --delay 300 Down Return
+    DISPLAY="$PEER_DISPLAY" e2e_key --delay 300 "$PEER_WINDOW" Down Return
     sleep 0.8
     peer_shot ltris-2-new-game
-    DISPLAY="$PEER_DISPLAY" xdotool key --delay 300 Down Return
+    DISPLAY="$PEER_DISPLAY" e2e_key --delay 300 "$PEER_WINDOW" Down Return
     sleep 3
     peer_shot ltris-3-demo
     sleep 2

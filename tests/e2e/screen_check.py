@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Checks of the game's screenshots for tests/wine/game_e2e.sh, against the pictures the build
+"""Checks of the game's screenshots for the end-to-end suites, against the pictures the build
 made (Debian's python3 with python3-pil).
 
 The game draws on a 16-bit display: its pictures reach the screen as 5-6-5 colours widened again
@@ -22,7 +22,7 @@ wide and 16 high; tiles are 40x40 from the sprite sheet, where black is transpar
         left-wall: left as far as it goes on an empty row, clockwise, counterclockwise, floor:
         down onto the bottom row) and then fell MIN_FALL to MAX_FALL rows; every other piece
         stayed. MAX_FALL "timed" allows as many rows as the difficulty's falls that can come
-        between BEFORE's screenshot and this one (their times from the SHOT.ms files of ws_shot)
+        between BEFORE's screenshot and this one (their times from the SHOT.ms files of e2e_shot)
   screen_check.py most-falls DIFFICULTY FROM_MS TO_MS [FROM_MS TO_MS...]
         how many rows the trio can fall by itself while the game runs in these spans of time
   screen_check.py balloons SHOT_A SHOT_B
@@ -162,7 +162,7 @@ def most_falls(spans, interval):
 
 
 def shot_time(shot_path):
-    """(start, end) in ms of the screenshot SHOT, from the SHOT.ms file ws_shot writes beside it;
+    """(start, end) in ms of the screenshot SHOT, from the SHOT.ms file e2e_shot writes beside it;
     None when there is none."""
     times = Path(f"{shot_path}.ms")
     if not times.exists():
