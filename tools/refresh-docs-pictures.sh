@@ -165,7 +165,7 @@ picture_ranking() {
     drop_until 150 ranking_now || true
     sleep 0.5
     shot ranking
-    row="$(/usr/bin/python3 -B "$root/tests/wine/ranking_file.py" row "$work/data/tyuu.pod" "$PLAYER")"
+    row="$(/usr/bin/python3 -B "$root/tests/e2e/ranking_file.py" row "$work/data/tyuu.pod" "$PLAYER")"
     native ranking "$work/ranking.png" "$assets" "$work/data/tyuu.pod" "$row"
     keep ranking "$work/ranking.png"
 }

@@ -12,7 +12,7 @@ Exit code 0 when the check holds; 1 with the reason when not.
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "wine"))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from ranking_file import SIZE, encode  # noqa: E402
 
 NAME_FILE_SIZE = 17  # the launcher's fixed width of the name, its closing zero byte included

@@ -38,7 +38,7 @@ import time
 from pathlib import Path
 
 # The screen checks shared by both programs; the ranking file's format, the Wine tests'.
-sys.path[:0] = [str(Path(__file__).resolve().parent.parent / folder) for folder in ("e2e", "wine")]
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from screen_check import (  # noqa: E402
     BALLOON_XS, HEIGHT, NEXT_XS, NEXT_Y, RED, TILE, WHITE, WIDTH, Check, Image, ImageChops,
     as_displayed, colours, load, near, outside_matches, text_box)

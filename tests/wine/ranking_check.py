@@ -29,10 +29,9 @@ import wave
 from array import array
 from pathlib import Path
 
-import ranking_file
-
-# The screen checks both programs share.
+# The screen checks and the ranking file both programs share.
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+import ranking_file  # noqa: E402
 from screen_check import (  # noqa: E402
     BLACK, RED, WHITE, Check, Image, as_displayed, colours, load, near, outside_matches, text_box)
 
