@@ -117,6 +117,18 @@ void Reseal(std::vector<uint8_t>& bytes) {
     Put32(bytes, body, ReplayCrc32(bytes.data(), body));
 }
 
+// The good file's header with another input stream of `count` inputs, sealed.
+std::vector<uint8_t> WithStream(std::vector<uint8_t> bytes, const std::vector<uint8_t>& stream,
+                                uint32_t count) {
+    bytes.resize(REPLAY_HEADER_SIZE);
+    Put32(bytes, 84, count);
+    Put32(bytes, 88, static_cast<uint32_t>(stream.size()));
+    bytes.insert(bytes.end(), stream.begin(), stream.end());
+    bytes.resize(bytes.size() + REPLAY_CHECKSUM_SIZE);
+    Reseal(bytes);
+    return bytes;
+}
+
 TEST(ReplayFormat, DamagedFilesGiveClearErrors) {
     const std::vector<uint8_t> good = EncodeReplay(SampleReplay());
     const size_t streamAt = REPLAY_HEADER_SIZE;
@@ -175,6 +187,14 @@ TEST(ReplayFormat, DamagedFilesGiveClearErrors) {
              Reseal(b);
          }),
          ReplayLoad::DAMAGED, "cut off"},
+        // Each replay has one way of being written: an edit cannot hide in a second one.
+        {"a time in more bytes than it needs", WithStream(good, {0x88, 0x80, 0x00}, 1),
+         ReplayLoad::DAMAGED, "overlong"},
+        {"a key of play written as another key", WithStream(good, {0x87, 74, 0x00}, 1),
+         ReplayLoad::DAMAGED, "the long way"},
+        {"a time beyond 32 bits", WithStream(good, {0x88, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F}, 1),
+         ReplayLoad::DAMAGED, "overlong"},
+        {"an empty game", WithStream(good, {}, 0), ReplayLoad::OK, ""},
     };
     for (const Case& c : cases) {
         Replay loaded = SampleReplay();

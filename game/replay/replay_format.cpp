@@ -69,7 +69,7 @@ uint32_t Get32(const uint8_t* at) {
     return Get16(at) | Get16(at + 2) << 16;
 }
 
-// False on a value that runs past the end or beyond 32 bits.
+// False on a value that runs past the end, beyond 32 bits, or in more bytes than it needs.
 bool GetVarint(const uint8_t*& at, const uint8_t* end, uint32_t& value) {
     value = 0;
     for (int shift = 0; shift < 35; shift += 7) {
@@ -82,7 +82,8 @@ bool GetVarint(const uint8_t*& at, const uint8_t* end, uint32_t& value) {
         }
         value |= static_cast<uint32_t>(byte & 0x7F) << shift;
         if ((byte & 0x80) == 0) {
-            return true;
+            // Written in the fewest bytes, so that a file's bytes are the only ones for its inputs.
+            return byte != 0 || shift == 0;
         }
     }
     return false;
@@ -123,9 +124,14 @@ const char* DecodeStream(const uint8_t* at, const uint8_t* end, std::vector<Repl
             input.kind = ReplayInputKind::KEY_DOWN;
             uint32_t code = 0;
             if (!GetVarint(at, end, code)) {
-                return "an input's key code is cut off";
+                return "an input's key code is cut off or overlong";
             }
             input.value = UnZigZag(code);
+            for (const int32_t known : KNOWN_KEYS) {
+                if (input.value == known) {
+                    return "a key of play written the long way";
+                }
+            }
         } else if (tag == TAG_KEY_UP) {
             input.kind = ReplayInputKind::KEY_UP;
         } else if (tag == TAG_ACTIVATE) {
@@ -138,7 +144,7 @@ const char* DecodeStream(const uint8_t* at, const uint8_t* end, std::vector<Repl
             return "an input of an unknown kind";
         }
         if (!GetVarint(at, end, input.afterMs)) {
-            return "an input's time is cut off";
+            return "an input's time is cut off or overlong";
         }
         count += 1;
         inputs.push_back(input);
