@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "playfield/cell.h"
+#include "scenes/game_timer.h"
 
 namespace {
 
@@ -113,10 +114,12 @@ const char* PlatformCallName(PlatformCall call) {
 
 void ArmGameTimer(WindowHandle /*window*/, int32_t periodMs) {
     Record(PlatformCall::ArmTimer, periodMs);
+    ArmDeadlineTimer(periodMs);
 }
 
 void KillGameTimer(WindowHandle /*window*/) {
     Record(PlatformCall::KillTimer);
+    KillDeadlineTimer();
 }
 
 void PlayClap() {

@@ -27,6 +27,16 @@ bool ReplaceExistingFile(const char* fileName, const uint8_t* bytes, size_t leng
 // FIFO: never opened, so nothing waits), or any step fails.
 bool WriteNewFile(const char* fileName, const uint8_t* bytes, size_t length);
 
+// A folder beside the game's files (replays/): made when missing. False when it cannot be made,
+// or something else stands in its place (a file, or a symbolic link, which is never followed).
+bool MakeFolder(const char* folderName);
+// Calls `each` with the name of every plain file in the folder, in no particular order. False when
+// the folder cannot be read.
+bool ListFolder(const char* folderName, void (*each)(const char* fileName, void* context),
+                void* context);
+// Removes a file; false when it cannot be removed (a missing one included).
+bool RemoveFile(const char* fileName);
+
 // Why the last of these calls to fail in this process failed, in a few words ("read-only", "No
 // space left on device"), for a line to the player. Empty before any failure.
 const char* LastFileProblem();

@@ -4,6 +4,7 @@
 // is only ever replaced whole, by a new one renamed into its place.
 #include "game_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -246,6 +247,53 @@ bool WriteNewFile(const char* fileName, const uint8_t* bytes, size_t length) {
     const bool written = IsWritable(info) && PutInPlace(fileName, bytes, length, &info);
     close(old);
     return written;
+}
+
+bool MakeFolder(const char* folderName) {
+    struct stat info;
+    if (lstat(folderName, &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            return true;
+        }
+        NoteProblem("not a folder");
+        return false;
+    }
+    if (errno != ENOENT || mkdir(folderName, 0777) != 0) {
+        NoteError(errno);
+        return false;
+    }
+    return true;
+}
+
+bool ListFolder(const char* folderName, void (*each)(const char* fileName, void* context),
+                void* context) {
+    const int fd = open(folderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        NoteError(errno);
+        return false;
+    }
+    DIR* folder = fdopendir(fd);
+    if (folder == nullptr) {
+        NoteError(errno);
+        close(fd);
+        return false;
+    }
+    while (const struct dirent* entry = readdir(folder)) {
+        struct stat info;
+        if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+            each(entry->d_name, context);
+        }
+    }
+    closedir(folder);
+    return true;
+}
+
+bool RemoveFile(const char* fileName) {
+    if (unlink(fileName) != 0) {
+        NoteError(errno);
+        return false;
+    }
+    return true;
 }
 
 void BeginFileUpdate() {

@@ -161,3 +161,48 @@ bool WriteNewFile(const char* fileName, const uint8_t* bytes, size_t length) {
 void BeginFileUpdate() {}
 
 void EndFileUpdate() {}
+
+bool MakeFolder(const char* folderName) {
+    const DWORD attributes = GetFileAttributesA(folderName);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            return true;
+        }
+        NoteProblem("not a folder");
+        return false;
+    }
+    if (CreateDirectoryA(folderName, nullptr) == 0) {
+        NoteLastError();
+        return false;
+    }
+    return true;
+}
+
+bool ListFolder(const char* folderName, void (*each)(const char* fileName, void* context),
+                void* context) {
+    char pattern[MAX_PATH];
+    std::snprintf(pattern, sizeof pattern, "%s\\*", folderName);
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        NoteLastError();
+        return false;
+    }
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+            0) {
+            each(found.cFileName, context);
+        }
+    } while (FindNextFileA(search, &found) != 0);
+    FindClose(search);
+    return true;
+}
+
+bool RemoveFile(const char* fileName) {
+    if (DeleteFileA(fileName) == 0) {
+        NoteLastError();
+        return false;
+    }
+    return true;
+}

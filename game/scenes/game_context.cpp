@@ -58,5 +58,7 @@ void SwitchScene(int32_t sceneId) {
         return;
     }
     target->Enter(gameContext.mainWindow);
-    target->LoadBackground(gameContext.mainWindow, BackgroundSurface());
+    if (gameContext.drawing) {
+        target->LoadBackground(gameContext.mainWindow, BackgroundSurface());
+    }
 }

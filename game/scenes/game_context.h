@@ -28,6 +28,12 @@ struct GameContext {
     Scene* openingScene = nullptr;
     Scene* playScene = nullptr;
     Scene* rankingScene = nullptr;
+    // Set by the start (game_driver.h's GameStart): whether games are recorded and kept, whether
+    // the ranking writes its file, and the version written into replays.
+    bool recordReplays = false;
+    bool writeFiles = true;
+    bool drawing = true;  // off: no picture is loaded (a replay verified without a window)
+    const char* version = "";
 };
 extern GameContext gameContext;
 

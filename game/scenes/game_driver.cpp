@@ -3,11 +3,17 @@
 #include <string>
 
 #include "../display/display_failure.h"
+#include "../files/game_files.h"
+#include "../files/rank_date.h"
+#include "../replay/replay_keeping.h"
+#include "../replay/replay_recorder.h"
 #include "game_context.h"
+#include "game_timer.h"
 #include "opening_scene.h"
 #include "play_scene.h"
 #include "ranking_scene.h"
 #include "scene.h"
+#include "virtual_keys.h"
 
 namespace {
 
@@ -30,6 +36,57 @@ void NoteSceneChange() {
     }
 }
 
+// The input's time on the way in's clock, which never runs backwards.
+int64_t Advance(int64_t nowMs) {
+    const int64_t at = nowMs < DeadlineClock() ? DeadlineClock() : nowMs;
+    SetDeadlineClock(at);
+    return at;
+}
+
+bool Playing() {
+    return playScene != nullptr && gameContext.currentScene == playScene;
+}
+
+// A game left by ESC is kept as the last game, with the score it had.
+void KeepEscapedGame() {
+    Replay& replay = RecordedReplay();
+    char date[RANK_DATE_LENGTH + 1];
+    CurrentRankDate(date);
+    CompleteReplayHeader(replay.header, playScene->score, playScene->popped, date,
+                         gameContext.version);
+    BeginFileUpdate();
+    KeepReplay(replay, false, nullptr);
+    EndFileUpdate();
+}
+
+// Hands one input to the showing scene, recording it when it is the play scene's: from the play
+// scene's Enter to its switch to the ranking or the opening.
+template <typename Deliver>
+void Through(ReplayInputKind kind, int32_t value, int64_t at, bool onSchedule, Deliver deliver) {
+    const bool wasPlaying = Playing();
+    const uint32_t seedBefore = playScene != nullptr ? playScene->seed : 0;
+    const int32_t piecesBefore = playScene != nullptr ? playScene->pieceCount : 0;
+    if (wasPlaying) {
+        RecordReplayInput(kind, value, at, onSchedule);
+    }
+    deliver();
+    const bool playing = Playing();
+    if (wasPlaying && playScene->pieceCount != piecesBefore) {
+        NoteReplaySpawn();  // only a spawn changes the count during a game
+    }
+    if (!wasPlaying && playing && gameContext.recordReplays) {
+        BeginReplay(GetDifficulty(), seedBefore, at);
+    } else if (wasPlaying && !playing && ReplayUnderway()) {
+        // Over: the ranking has kept it on its way in; ESC leaves it to be kept here.
+        if (gameContext.currentScene != gameContext.rankingScene && gameContext.writeFiles) {
+            KeepEscapedGame();
+        }
+        RecordedReplay().header.score = playScene->score;
+        RecordedReplay().header.popped = playScene->popped;
+        EndReplay();
+    }
+}
+
 }  // namespace
 
 void OpenGameMusic(const char* folder) {
@@ -49,39 +106,107 @@ void StartGame(const GameStart& start) {
     gameContext.openingScene = openingScene;
     gameContext.playScene = playScene;
     gameContext.rankingScene = rankingScene;
+    gameContext.recordReplays = start.recordReplays;
+    gameContext.writeFiles = start.writeFiles;
+    gameContext.drawing = start.drawing;
+    gameContext.version = start.version != nullptr ? start.version : "";
+    EndReplay();
+    Advance(start.nowMs);
     SetDifficulty(start.difficulty);
     SwitchScene(SCENE_OPENING);
 }
 
-void GameKeyDown(int32_t virtualKey) {
+void GameKeyDown(int32_t virtualKey, int64_t nowMs) {
     if (Delivering()) {
-        gameContext.currentScene->OnKeyDown(gameContext.mainWindow, virtualKey);
+        const int64_t at = Advance(nowMs);
+        Through(ReplayInputKind::KEY_DOWN, virtualKey, at, false, [virtualKey] {
+            gameContext.currentScene->OnKeyDown(gameContext.mainWindow, virtualKey);
+        });
         NoteFrameEvent(frames, FrameEvent::KeyDown);
     }
 }
 
-void GameKeyUp() {
+void GameKeyUp(int64_t nowMs) {
     if (Delivering()) {
-        gameContext.currentScene->OnKeyUp();
+        const int64_t at = Advance(nowMs);
+        Through(ReplayInputKind::KEY_UP, 0, at, false, [] { gameContext.currentScene->OnKeyUp(); });
         NoteFrameEvent(frames, FrameEvent::KeyUp);
     }
 }
 
-void GameTimerTick() {
+void GameTimerTick(int64_t nowMs) {
     if (Delivering()) {
-        gameContext.currentScene->OnTimer(gameContext.mainWindow);
+        GameTimer& timer = DeadlineTimer();
+        const int64_t lastMs = DeadlineClock();
+        const int64_t at = Advance(nowMs);
+        // A player finds this tick again from the period armed: due at its deadline, which came
+        // no sooner than the input before it.
+        const bool onSchedule = timer.armed && at == timer.deadlineMs && at >= lastMs;
+        TakeTimerTick(timer, at);
+        Through(ReplayInputKind::TICK, 0, at, onSchedule,
+                [] { gameContext.currentScene->OnTimer(gameContext.mainWindow); });
         NoteFrameEvent(frames, FrameEvent::TimerTick);
     }
 }
 
-bool SetGameActive(bool active) {
+bool SetGameActive(bool active, int64_t nowMs) {
     const bool was = gameContext.appActive != 0;
-    gameContext.appActive = active ? 1 : 0;
     if (active == was) {
         return false;
     }
+    const int64_t at = Advance(nowMs);
+    if (Playing()) {
+        RecordReplayInput(active ? ReplayInputKind::ACTIVATE : ReplayInputKind::DEACTIVATE, 0, at,
+                          false);
+    }
+    gameContext.appActive = active ? 1 : 0;
+    if (active) {
+        ResumeTimer(DeadlineTimer(), at);
+    }
     NoteFrameEvent(frames, active ? FrameEvent::Activated : FrameEvent::Deactivated);
     return true;
+}
+
+int64_t MsUntilGameTick(int64_t nowMs) {
+    return MsUntilTick(DeadlineTimer(), nowMs);
+}
+
+bool TakeGameTick(int64_t nowMs) {
+    const GameTimer& timer = DeadlineTimer();
+    if (!Delivering() || !timer.armed || nowMs < timer.deadlineMs) {
+        return false;
+    }
+    int64_t at = timer.deadlineMs;
+    if (nowMs >= timer.deadlineMs + timer.periodMs) {
+        at = nowMs;  // a whole period missed: the next comes a period from now
+    }
+    GameTimerTick(at);
+    return true;
+}
+
+void SeedNextGame(uint32_t seed) {
+    if (playScene != nullptr) {
+        playScene->seed = seed;
+    }
+}
+
+void StartReplayGame(int32_t difficulty, uint32_t seed, int64_t nowMs) {
+    if (playScene == nullptr) {
+        return;
+    }
+    const int64_t at = Advance(nowMs);
+    SeedNextGame(seed);
+    Through(ReplayInputKind::KEY_DOWN, KEY_RETURN, at, false, [difficulty] {
+        KillGameTimer(gameContext.mainWindow);
+        SetDifficulty(difficulty);
+        SwitchScene(SCENE_PLAY);
+    });
+    NoteFrameEvent(frames, FrameEvent::KeyDown);
+}
+
+const PlayState& GamePlayState() {
+    static const PlayState none{};
+    return playScene != nullptr ? *playScene : none;
 }
 
 bool GameActive() {
@@ -149,4 +274,7 @@ void StopGame() {
     frames = FrameSchedule{};
     drawnScene = nullptr;
     ForgetDisplayFailure();
+    EndReplay();
+    KillDeadlineTimer();
+    SetDeadlineClock(0);
 }

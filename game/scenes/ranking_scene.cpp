@@ -1,10 +1,14 @@
 #include "ranking_scene.h"
 
+#include <cstring>
+
 #include "../difficulty.h"
 #include "../files/game_files.h"
 #include "../files/player_name.h"
 #include "../files/rank_date.h"
 #include "../files/unsaved_result.h"
+#include "../replay/replay_keeping.h"
+#include "../replay/replay_recorder.h"
 #include "../text_colors.h"
 #include "game_context.h"
 #include "virtual_keys.h"
@@ -24,14 +28,32 @@ constexpr int32_t POPPED_X = 577;
 void RankingScene::Enter(WindowHandle /*window*/) {
     tableHeld_ = true;
     ResetRankTable(table_);
+    if (!gameContext.writeFiles) {
+        // A replay watched or verified writes nothing: the table as it stands.
+        LoadRankTable(table_, GetDifficulty());
+        return;
+    }
     // One step against another game on the same folder, which would otherwise load the table
     // before this save and write it back without this result.
     BeginFileUpdate();
-    LoadEnterSave();
+    const Outcome outcome = LoadEnterSave();
+    if (ReplayUnderway()) {
+        KeepGameReplay(outcome);
+    }
     EndFileUpdate();
 }
 
-void RankingScene::LoadEnterSave() {
+void RankingScene::KeepGameReplay(const Outcome& outcome) {
+    Replay& replay = RecordedReplay();
+    int32_t score = 0;
+    int32_t popped = 0;
+    GetLastResult(score, popped);
+    CompleteReplayHeader(replay.header, score, popped, outcome.date, gameContext.version);
+    KeepReplay(replay, outcome.saved && outcome.entered, outcome.saved ? &table_ : nullptr);
+}
+
+RankingScene::Outcome RankingScene::LoadEnterSave() {
+    Outcome outcome;
     const int32_t difficulty = GetDifficulty();
     int32_t score = 0;
     int32_t popped = 0;
@@ -46,7 +68,12 @@ void RankingScene::LoadEnterSave() {
         if (gameEnded && rules != nullptr) {
             TellUnsavedResult(rules->rankFile, LastFileProblem());
         }
-        return;
+        return outcome;
+    }
+    char date[RANK_DATE_LENGTH + 1] = {};
+    if (gameEnded) {
+        CurrentRankDate(date);
+        std::memcpy(outcome.date, date, sizeof date);
     }
     const int32_t place = gameEnded ? FindRankPlace(table_, score) : RANK_ROWS;
     if (place < RANK_ROWS) {
@@ -54,11 +81,10 @@ void RankingScene::LoadEnterSave() {
         if (!ReadPlayerName(name)) {
             // No name, no entry: the table stays as loaded and the file as it was.
             TellUnsavedResult(PLAYER_NAME_FILE, LastFileProblem());
-            return;
+            return outcome;
         }
-        char date[RANK_DATE_LENGTH + 1];
-        CurrentRankDate(date);
         EnterRankResult(table_, place, name, date, score, popped);
+        outcome.entered = true;
     }
     // Written back even when nothing was entered.
     if (!SaveRankTable(table_, difficulty)) {
@@ -66,7 +92,10 @@ void RankingScene::LoadEnterSave() {
         if (place < RANK_ROWS && rules != nullptr) {
             TellUnsavedResult(rules->rankFile, LastFileProblem());
         }
+        return outcome;
     }
+    outcome.saved = true;
+    return outcome;
 }
 
 void RankingScene::OnKeyDown(WindowHandle window, int32_t virtualKey) {

@@ -59,6 +59,17 @@ TEST(CommandLine, HelpAndVersionWinOverWhatFollows) {
     EXPECT_NE(std::string(UsageText()).find("--data-dir DIR"), std::string::npos);
 }
 
+TEST(CommandLine, VerifyTakesTheReplayInBothForms) {
+    Options options;
+    std::string error;
+    ASSERT_EQ(Parse({"--verify", "replays/last.krp"}, options, error), CommandLineResult::VERIFY)
+        << error;
+    EXPECT_EQ(options.verifyFile, "replays/last.krp");
+    ASSERT_EQ(Parse({"--no-music", "--verify=a b.krp"}, options, error), CommandLineResult::VERIFY);
+    EXPECT_EQ(options.verifyFile, "a b.krp");
+    EXPECT_NE(std::string(UsageText()).find("--verify FILE"), std::string::npos);
+}
+
 TEST(CommandLine, WrongUsesAreRefusedWithAMessage) {
     struct Case {
         std::vector<const char*> args;
@@ -81,6 +92,8 @@ TEST(CommandLine, WrongUsesAreRefusedWithAMessage) {
         {{"--name"}, "--name needs a value"},
         {{"--no-music=yes"}, "--no-music takes no value"},
         {{"--fullscreen", "--help=1"}, "--help takes no value"},
+        {{"--verify"}, "--verify needs a value"},
+        {{"--verify="}, "--verify needs a non-empty value"},
     };
     for (const Case& c : cases) {
         Options options;

@@ -63,17 +63,18 @@ void Press(PadButton button) {
     if (key == 0) {
         return;
     }
+    const auto nowMs = static_cast<int64_t>(SDL_GetTicks64());
     if (IsDirection(button)) {
-        StartRepeat(repeat, key, static_cast<int64_t>(SDL_GetTicks64()));
+        StartRepeat(repeat, key, nowMs);
     }
-    GameKeyDown(key);
+    GameKeyDown(key, nowMs);
 }
 
 void Release(PadButton button) {
     if (IsDirection(button)) {
         StopRepeat(repeat, PadButtonKey(button, PadScreen::OTHER));
     }
-    GameKeyUp();
+    GameKeyUp(static_cast<int64_t>(SDL_GetTicks64()));
 }
 
 // The stick's axis moved: a change of direction is a release and a press of the d-pad's buttons.
@@ -138,7 +139,7 @@ bool HandleGamepadEvent(const SDL_Event& event) {
 void RepeatHeldDirection(int64_t nowMs) {
     const int32_t key = TakeRepeat(repeat, nowMs);
     if (key != 0) {
-        GameKeyDown(key);
+        GameKeyDown(key, nowMs);
     }
 }
 

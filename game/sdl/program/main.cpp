@@ -12,7 +12,9 @@
 #include "files/game_files.h"
 #include "files/player_name.h"
 #include "platform.h"
+#include "replay/replay_player.h"
 #include "scenes/game_driver.h"
+#include "scenes/game_timer.h"
 #include "sdl/audio/audio_sdl.h"
 #include "sdl/display/display_sdl.h"
 #include "sdl/display/x11_window.h"
@@ -34,12 +36,14 @@ int64_t ShellNowMs() {
     return static_cast<int64_t>(SDL_GetTicks64());
 }
 
+// The game timer is the core's deadline, which the loop waits for; it counts from the time of the
+// input being handled.
 void ArmGameTimer(WindowHandle /*window*/, int32_t periodMs) {
-    ArmTimer(shell.timer, ShellNowMs(), periodMs);
+    ArmDeadlineTimer(periodMs);
 }
 
 void KillGameTimer(WindowHandle /*window*/) {
-    KillTimer(shell.timer);
+    KillDeadlineTimer();
 }
 
 void RequestClose(WindowHandle /*window*/) {
@@ -56,9 +60,7 @@ int64_t NowMicros() {
 }
 
 void SetActive(bool active) {
-    if (SetGameActive(active) && active) {
-        ResumeTimer(shell.timer, ShellNowMs());
-    }
+    SetGameActive(active, ShellNowMs());
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -94,12 +96,12 @@ void HandleEvent(const SDL_Event& event) {
             if (action.use == KeyUse::TOGGLE_FULLSCREEN && event.key.repeat == 0) {
                 ToggleFullscreen();
             } else if (action.use == KeyUse::SCENE_KEY) {
-                GameKeyDown(action.virtualKey);  // a held key's repeats included
+                GameKeyDown(action.virtualKey, ShellNowMs());  // a held key's repeats included
             }
             break;
         }
         case SDL_KEYUP:
-            GameKeyUp();  // every release, as the window procedure's key-up
+            GameKeyUp(ShellNowMs());  // every release, as the window procedure's key-up
             break;
         default:
             HandleGamepadEvent(event);
@@ -125,7 +127,7 @@ void RunLoop() {
         const int64_t nowMs = ShellNowMs();
         int64_t wait = -1;
         if (GameActive()) {
-            wait = Earliest(MsUntilTick(shell.timer, nowMs), MsUntilPadRepeat(nowMs));
+            wait = Earliest(MsUntilGameTick(nowMs), MsUntilPadRepeat(nowMs));
         }
         // Nothing is drawn while the window cannot be seen: the frame waits until it can.
         if (WindowVisible()) {
@@ -149,9 +151,7 @@ void RunLoop() {
         }
         const int64_t afterMs = ShellNowMs();
         if (GameActive()) {
-            if (TakeTimerTick(shell.timer, afterMs)) {
-                GameTimerTick();
-            }
+            TakeGameTick(afterMs);
             RepeatHeldDirection(afterMs);
         }
         const int64_t nowMicros = NowMicros();
@@ -248,6 +248,9 @@ int RunGame(const Options& options) {
         if (options.nameGiven || RunNameEntry()) {
             GameStart start;
             start.window = reinterpret_cast<WindowHandle>(shell.window);
+            start.nowMs = ShellNowMs();
+            start.recordReplays = true;
+            start.version = KERIMO2_VERSION;
             StartGame(start);
             RunLoop();
         }
@@ -261,6 +264,33 @@ int RunGame(const Options& options) {
     CloseAudio();
     CloseGamepads();
     SDL_Quit();
+    return 0;
+}
+
+// --verify: the replay played headless, with nothing of SDL started and nothing written.
+int VerifyReplayFile(const std::string& fileName) {
+    Replay replay;
+    const ReplayLoadResult loaded = LoadReplayFile(fileName.c_str(), replay);
+    if (loaded.status != ReplayLoad::OK) {
+        std::fprintf(stderr, "kerimo2: %s: %s\n", fileName.c_str(), loaded.message);
+        return 2;
+    }
+    const ReplayVerdict verdict = VerifyReplay(replay);
+    const ReplayHeader& header = replay.header;
+    std::printf("reached:  score %d, balloons %d, trios %d\n", static_cast<int>(verdict.score),
+                static_cast<int>(verdict.popped), static_cast<int>(verdict.pieces));
+    std::printf("recorded: score %d, balloons %d, trios %d\n", static_cast<int>(header.score),
+                static_cast<int>(header.popped), static_cast<int>(header.pieces));
+    if (verdict.impossible) {
+        std::printf("NOT verified: the game could not have taken these inputs (%s)\n",
+                    verdict.problem);
+        return 1;
+    }
+    if (!verdict.equal) {
+        std::printf("NOT verified: the replay does not reach its recorded result\n");
+        return 1;
+    }
+    std::printf("verified: the replay reaches its recorded result\n");
     return 0;
 }
 
@@ -280,6 +310,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kerimo2: %s\nTry 'kerimo2 --help' for the options.\n",
                          error.c_str());
             return 2;
+        case CommandLineResult::VERIFY:
+            return VerifyReplayFile(options.verifyFile);
         case CommandLineResult::RUN:
             break;
     }

@@ -1,6 +1,6 @@
-// What the native shell keeps for the whole run: the window and its renderer, the loop's timer
-// and where the game's data lies. One of each, process-wide, like the
-// Windows shell's globals.
+// What the native shell keeps for the whole run: the window and its renderer and where the game's
+// data lies (the loop's timer is the core's deadline, scenes/game_timer.h). One of each,
+// process-wide, like the Windows shell's globals.
 #pragma once
 
 #include <SDL.h>
@@ -8,12 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "sdl/program/logic/game_timer.h"
-
 struct ShellState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    GameTimer timer;
     bool quitRequested = false;
     std::string assetDir;  // the pictures, sounds and font, ending in '/'
 };

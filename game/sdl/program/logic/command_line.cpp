@@ -36,6 +36,9 @@ const char* UsageText() {
            "  --name NAME        store NAME (at most 16 bytes in code page 932) as the player's\n"
            "                     name for the rankings and start at the opening screen\n"
            "                     (without it the game opens with a name entry first)\n"
+           "  --verify FILE      play the replay FILE without a window, as fast as it goes, and\n"
+           "                     say whether it reaches its recorded result (exit 0), does not\n"
+           "                     (1), or is not a replay or damaged (2); writes nothing\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n";
 }
@@ -54,7 +57,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, Options& o
             hasValue = true;
         }
         const bool takesValue = option == "--scale" || option == "--soundfont" ||
-                                option == "--data-dir" || option == "--name";
+                                option == "--data-dir" || option == "--name" ||
+                                option == "--verify";
         if (takesValue && !hasValue) {
             if (i + 1 >= argc) {
                 error = "option " + option + " needs a value";
@@ -88,6 +92,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, Options& o
                 return CommandLineResult::WRONG;
             }
             (option == "--soundfont" ? options.soundFont : options.dataDir) = value;
+        } else if (option == "--verify") {
+            if (value.empty()) {
+                error = "option --verify needs a non-empty value";
+                return CommandLineResult::WRONG;
+            }
+            options.verifyFile = value;
         } else if (option == "--name") {
             options.nameGiven = true;
             options.name = value;
@@ -96,5 +106,5 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, Options& o
             return CommandLineResult::WRONG;
         }
     }
-    return CommandLineResult::RUN;
+    return options.verifyFile.empty() ? CommandLineResult::RUN : CommandLineResult::VERIFY;
 }

@@ -11,13 +11,15 @@ struct Options {
     std::string soundFont;  // empty: the default General MIDI set
     std::string dataDir;    // empty: the user's data folder
     bool nameGiven = false;
-    std::string name;  // as typed (UTF-8); stored in code page 932
+    std::string name;        // as typed (UTF-8); stored in code page 932
+    std::string verifyFile;  // --verify: the replay to check
 };
 
 enum class CommandLineResult {
     RUN,      // start the game with the options
     HELP,     // print the usage and end with 0
     VERSION,  // print the version and end with 0
+    VERIFY,   // check the replay verifyFile headless and end with its verdict
     WRONG,    // print `error` and the usage hint, end with 2
 };
 

@@ -1,4 +1,4 @@
-#include "sdl/program/logic/game_timer.h"
+#include "game_timer.h"
 
 void ArmTimer(GameTimer& timer, int64_t nowMs, int64_t periodMs) {
     timer.armed = true;
@@ -30,4 +30,31 @@ void ResumeTimer(GameTimer& timer, int64_t nowMs) {
     if (timer.armed && timer.deadlineMs <= nowMs) {
         timer.deadlineMs = nowMs + timer.periodMs;
     }
+}
+
+namespace {
+
+GameTimer deadlineTimer;
+int64_t deadlineClockMs = 0;
+
+}  // namespace
+
+void ArmDeadlineTimer(int32_t periodMs) {
+    ArmTimer(deadlineTimer, deadlineClockMs, periodMs);
+}
+
+void KillDeadlineTimer() {
+    KillTimer(deadlineTimer);
+}
+
+GameTimer& DeadlineTimer() {
+    return deadlineTimer;
+}
+
+void SetDeadlineClock(int64_t nowMs) {
+    deadlineClockMs = nowMs;
+}
+
+int64_t DeadlineClock() {
+    return deadlineClockMs;
 }
