@@ -463,4 +463,37 @@ TEST_F(Demo, TheBestKeptReplayOfTheDifficultyElseTheShippedOne) {
     }
 }
 
+// --- the shipped demos
+// ----------------------------------------------------------------------------
+
+// Each demo replay the build makes verifies, ends its game within a few minutes, and reaches the
+// result pinned here: a change of the play field or of the demo player that alters them shows.
+TEST_F(ShowTest, ShippedDemosVerifyWithTheirPinnedResults) {
+    struct Case {
+        int32_t difficulty;
+        int32_t score;
+        int32_t popped;
+        int32_t pieces;
+    };
+    const Case cases[] = {
+        {DIFFICULTY_HARD, 2590, 55, 45},
+        {DIFFICULTY_NORMAL, 4310, 79, 65},
+        {DIFFICULTY_EASY, 3380, 58, 51},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string(KERIMO_ASSET_DIR "/") + DemoReplayName(c.difficulty);
+        Replay demo;
+        const ReplayLoadResult loaded = LoadReplayFile(path.c_str(), demo);
+        ASSERT_EQ(loaded.status, ReplayLoad::OK) << path << ": " << loaded.message;
+        EXPECT_EQ(demo.header.difficulty, c.difficulty) << path;
+        EXPECT_LT(demo.header.durationMs, 4u * 60 * 1000) << path;
+        const ReplayVerdict verdict = VerifyReplay(demo);
+        EXPECT_TRUE(verdict.equal) << path << ": " << verdict.problem;
+        EXPECT_TRUE(verdict.ended) << path;
+        EXPECT_EQ(verdict.score, c.score) << path;
+        EXPECT_EQ(verdict.popped, c.popped) << path;
+        EXPECT_EQ(verdict.pieces, c.pieces) << path;
+    }
+}
+
 }  // namespace
