@@ -11,7 +11,7 @@ const char* const TEXT_WATCH_SPEEDS[5] = {
 };
 const char TEXT_WATCH_PAUSED[] = "リプレイ 一時停止";
 const char TEXT_WATCH_OVER[] = "リプレイ 終わり";
-const char TEXT_DEMO[] = "DEMO";
+const char TEXT_DEMO[] = "DEMO  何かキーで戻ります";
 
 const char TEXT_KEY_HELP[] = "F1 to HI Score  ↑↓選択  RETURN to start  ESC to end";
 const char TEXT_CREDIT[] = "(C) Kerimo2 team";
