@@ -68,6 +68,8 @@ run_suite "the player's build without the tests' packages" \
 run_suite "the native program's music loop" tests/sdl/music_loop_test.sh build/sdl
 run_suite "the native program's quits (50 with ESC, and SDL's late wakeup)" tests/sdl/quit_test.sh build/sdl
 run_suite "the native program's replays: a game kept and verified" tests/sdl/replay_e2e.sh build/sdl
+run_suite "the native program's replays: watched, and the opening's demo" \
+    tests/sdl/watch_e2e.sh build/sdl
 
 run_suite "the previews of the pictures and sounds" \
     bash -c 'tools/preview-art.sh build/host && tools/preview-sound.sh build/host'

@@ -32,6 +32,12 @@ void SwitchScene(int32_t sceneId) {
     if (handOverWatch.sceneSwitch != nullptr) {
         handOverWatch.sceneSwitch(sceneId);
     }
+    if (sceneId == SCENE_RANKING && gameContext.holdGameEnd &&
+        gameContext.currentScene == gameContext.playScene) {
+        KBGMStop();  // as entering the ranking does
+        gameContext.gameEndHeld = true;
+        return;
+    }
     Scene* target = nullptr;
     // Only reached while no music plays: the play scene stops it before it leaves for the opening,
     // and entering the ranking stops it.

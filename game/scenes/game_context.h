@@ -34,6 +34,12 @@ struct GameContext {
     bool writeFiles = true;
     bool drawing = true;  // off: no picture is loaded (a replay verified without a window)
     const char* version = "";
+    // A replay being shown (replay/replay_show.h): its game's end holds the last board on the play
+    // screen in place of the ranking, which has no business with a game already ranked.
+    bool holdGameEnd = false;
+    bool gameEndHeld = false;  // the shown game has ended and its board is held
+    // Drawn over the play screen (the speed of a replay watched, "DEMO"); null: nothing.
+    const char* playMark = nullptr;
 };
 extern GameContext gameContext;
 

@@ -105,6 +105,9 @@ void PlayScene::Enter(WindowHandle window) {
 
 namespace {
 
+constexpr int32_t PLAY_MARK_X = 370;
+constexpr int32_t PLAY_MARK_Y = 300;
+
 // Numbers stand right-aligned on x = 450 at 8 pixels per character.
 void DrawNumber(int32_t value, int32_t y) {
     char text[16];
@@ -136,6 +139,10 @@ void PlayScene::Render(WindowHandle window) {
                 DrawCell(window, board[CellIndex(column, row)]);
             }
         }
+    }
+    if (gameContext.playMark != nullptr) {
+        // Below the balloon count, clear of the board and the numbers.
+        DrawText(PLAY_MARK_X, PLAY_MARK_Y, gameContext.playMark, INK_RED, INK_WHITE);
     }
     Flip(window);
 }

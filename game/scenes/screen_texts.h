@@ -7,6 +7,12 @@ extern const char TEXT_NEXT[];
 extern const char TEXT_SCORE[];
 extern const char TEXT_POPPED[];
 extern const char* const TEXT_PAUSE_HELP[5];
+// Marks over the play screen while a replay is shown: its speed (×1/2 to ×8), paused, its game
+// over, and the opening's demo.
+extern const char* const TEXT_WATCH_SPEEDS[5];
+extern const char TEXT_WATCH_PAUSED[];
+extern const char TEXT_WATCH_OVER[];
+extern const char TEXT_DEMO[];
 
 // Opening screen.
 extern const char TEXT_KEY_HELP[];

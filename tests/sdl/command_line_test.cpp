@@ -25,6 +25,8 @@ TEST(CommandLine, NoOptionsRunsWithTheDefaults) {
     EXPECT_TRUE(options.soundFont.empty());
     EXPECT_TRUE(options.dataDir.empty());
     EXPECT_FALSE(options.nameGiven);
+    EXPECT_TRUE(options.replayFile.empty());
+    EXPECT_TRUE(options.demo);
 }
 
 TEST(CommandLine, EveryOptionInBothForms) {
@@ -70,6 +72,29 @@ TEST(CommandLine, VerifyTakesTheReplayInBothForms) {
     EXPECT_NE(std::string(UsageText()).find("--verify FILE"), std::string::npos);
 }
 
+// Watching runs the game (with a window); --no-demo goes with either.
+TEST(CommandLine, ReplayAndNoDemoInBothForms) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* replayFile;
+        bool demo;
+    };
+    const std::vector<Case> cases = {
+        {{"--replay", "replays/last.krp"}, "replays/last.krp", true},
+        {{"--replay=a b.krp", "--no-demo"}, "a b.krp", false},
+        {{"--no-demo", "--scale", "2"}, "", false},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_EQ(Parse(c.args, options, error), CommandLineResult::RUN) << error;
+        EXPECT_EQ(options.replayFile, c.replayFile);
+        EXPECT_EQ(options.demo, c.demo) << c.replayFile;
+    }
+    EXPECT_NE(std::string(UsageText()).find("--replay FILE"), std::string::npos);
+    EXPECT_NE(std::string(UsageText()).find("--no-demo"), std::string::npos);
+}
+
 TEST(CommandLine, WrongUsesAreRefusedWithAMessage) {
     struct Case {
         std::vector<const char*> args;
@@ -94,6 +119,10 @@ TEST(CommandLine, WrongUsesAreRefusedWithAMessage) {
         {{"--fullscreen", "--help=1"}, "--help takes no value"},
         {{"--verify"}, "--verify needs a value"},
         {{"--verify="}, "--verify needs a non-empty value"},
+        {{"--replay"}, "--replay needs a value"},
+        {{"--replay="}, "--replay needs a non-empty value"},
+        {{"--no-demo=1"}, "--no-demo takes no value"},
+        {{"--replay", "a.krp", "--verify", "b.krp"}, "cannot go together"},
     };
     for (const Case& c : cases) {
         Options options;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "replay/replay_show.h"
 #include "scenes/game_driver.h"
 #include "sdl/input/logic/pad_map.h"
 
@@ -67,14 +68,19 @@ void Press(PadButton button) {
     if (IsDirection(button)) {
         StartRepeat(repeat, key, nowMs);
     }
-    GameKeyDown(key, nowMs);
+    if (!ShowKeyDown(key, nowMs)) {
+        GameKeyDown(key, nowMs);
+    }
 }
 
 void Release(PadButton button) {
     if (IsDirection(button)) {
         StopRepeat(repeat, PadButtonKey(button, PadScreen::OTHER));
     }
-    GameKeyUp(static_cast<int64_t>(SDL_GetTicks64()));
+    const auto nowMs = static_cast<int64_t>(SDL_GetTicks64());
+    if (!ShowKeyUp(nowMs)) {
+        GameKeyUp(nowMs);
+    }
 }
 
 // The stick's axis moved: a change of direction is a release and a press of the d-pad's buttons.
@@ -138,7 +144,7 @@ bool HandleGamepadEvent(const SDL_Event& event) {
 
 void RepeatHeldDirection(int64_t nowMs) {
     const int32_t key = TakeRepeat(repeat, nowMs);
-    if (key != 0) {
+    if (key != 0 && !ShowKeyDown(key, nowMs)) {
         GameKeyDown(key, nowMs);
     }
 }

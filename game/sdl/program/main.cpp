@@ -13,6 +13,7 @@
 #include "files/player_name.h"
 #include "platform.h"
 #include "replay/replay_player.h"
+#include "replay/replay_show.h"
 #include "scenes/game_driver.h"
 #include "scenes/game_timer.h"
 #include "sdl/audio/audio_sdl.h"
@@ -60,7 +61,10 @@ int64_t NowMicros() {
 }
 
 void SetActive(bool active) {
-    SetGameActive(active, ShellNowMs());
+    const int64_t nowMs = ShellNowMs();
+    if (!ShowSetActive(active, nowMs)) {
+        SetGameActive(active, nowMs);
+    }
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -96,13 +100,24 @@ void HandleEvent(const SDL_Event& event) {
             if (action.use == KeyUse::TOGGLE_FULLSCREEN && event.key.repeat == 0) {
                 ToggleFullscreen();
             } else if (action.use == KeyUse::SCENE_KEY) {
-                GameKeyDown(action.virtualKey, ShellNowMs());  // a held key's repeats included
+                // A held key's repeats included, but not for the controls of a replay shown.
+                const int64_t nowMs = ShellNowMs();
+                if (event.key.repeat != 0 && ShowHoldsGame()) {
+                    break;
+                }
+                if (!ShowKeyDown(action.virtualKey, nowMs)) {
+                    GameKeyDown(action.virtualKey, nowMs);
+                }
             }
             break;
         }
-        case SDL_KEYUP:
-            GameKeyUp(ShellNowMs());  // every release, as the window procedure's key-up
+        case SDL_KEYUP: {
+            const int64_t nowMs = ShellNowMs();
+            if (!ShowKeyUp(nowMs)) {
+                GameKeyUp(nowMs);  // every release, as the window procedure's key-up
+            }
             break;
+        }
         default:
             HandleGamepadEvent(event);
             break;
@@ -123,12 +138,16 @@ void RunLoop() {
     // in the heap that the C library keeps; it goes back to the system once each new screen is
     // up, so that the game holds only what it uses (some 3 MiB less).
     GameScreen settledScreen = GameScreen::NONE;
-    while (!shell.quitRequested) {
+    while (!shell.quitRequested && !ShowWantsEnd()) {
         const int64_t nowMs = ShellNowMs();
         int64_t wait = -1;
-        if (GameActive()) {
+        // While a replay shows, it delivers the game's ticks itself.
+        if (ShowHoldsGame()) {
+            wait = MsUntilPadRepeat(nowMs);
+        } else if (GameActive()) {
             wait = Earliest(MsUntilGameTick(nowMs), MsUntilPadRepeat(nowMs));
         }
+        wait = Earliest(wait, MsUntilShow(nowMs));
         // Nothing is drawn while the window cannot be seen: the frame waits until it can.
         if (WindowVisible()) {
             const int64_t micros = GameMicrosBeforeFrame(NowMicros());
@@ -146,11 +165,14 @@ void RunLoop() {
                 HandleEvent(event);
             }
         }
-        if (shell.quitRequested) {
+        if (shell.quitRequested || ShowWantsEnd()) {
             break;
         }
         const int64_t afterMs = ShellNowMs();
-        if (GameActive()) {
+        AdvanceShow(afterMs);
+        if (ShowHoldsGame()) {
+            RepeatHeldDirection(afterMs);
+        } else if (GameActive()) {
             TakeGameTick(afterMs);
             RepeatHeldDirection(afterMs);
         }
@@ -197,7 +219,12 @@ bool InitSdlOnDisplay() {
     return false;
 }
 
+// The replay to watch, loaded before anything else so that a file that is not one ends the
+// program as --verify does, with no window.
+Replay watchedReplay;
+
 int RunGame(const Options& options) {
+    const bool watching = !options.replayFile.empty();
     // SDL's pref path and base path need no subsystem; the display comes after the files.
     shell.assetDir = FindAssetFolder();
     if (shell.assetDir.empty()) {
@@ -209,24 +236,27 @@ int RunGame(const Options& options) {
     // The name is weighed before anything is made in the data folder, and the folder claimed
     // before any of its files is touched.
     std::string name;
-    if (options.nameGiven) {
+    if (options.nameGiven && !watching) {
         std::string error;
         if (!NameForNameFile(options.name, name, error)) {
             std::fprintf(stderr, "kerimo2: --name: %s\n", error.c_str());
             return 2;
         }
     }
-    if (!EnterPlayerFolder(options.dataDir) || !ClaimEnteredFolder()) {
-        return 1;
+    // Watching touches no player's file: no folder, no name, no rankings.
+    if (!watching) {
+        if (!EnterPlayerFolder(options.dataDir) || !ClaimEnteredFolder()) {
+            return 1;
+        }
+        // As the launcher's Start: no game under a name that could not be stored, since its
+        // results would be entered under the old one.
+        if (options.nameGiven && !StorePlayerName(name.c_str())) {
+            std::fprintf(stderr, "kerimo2: --name: cannot store the name in %s%s: %s\n",
+                         EnteredFolder().c_str(), PLAYER_NAME_FILE, LastFileProblem());
+            return 1;
+        }
+        PreparePlayerFiles();
     }
-    // As the launcher's Start: no game under a name that could not be stored, since its results
-    // would be entered under the old one.
-    if (options.nameGiven && !StorePlayerName(name.c_str())) {
-        std::fprintf(stderr, "kerimo2: --name: cannot store the name in %s%s: %s\n",
-                     EnteredFolder().c_str(), PLAYER_NAME_FILE, LastFileProblem());
-        return 1;
-    }
-    PreparePlayerFiles();
     if (!InitSdlOnDisplay()) {
         return 1;
     }
@@ -245,13 +275,27 @@ int RunGame(const Options& options) {
         // Active from the start, as a window shown in front is; focus changes follow.
         SetGameActive(true);
         // Without --name the player types the name first, as in the launcher's dialog.
-        if (options.nameGiven || RunNameEntry()) {
+        if (watching) {
+            // Nothing recorded, nothing written; the replay brings its own difficulty and seed.
+            GameStart start;
+            start.window = reinterpret_cast<WindowHandle>(shell.window);
+            start.nowMs = ShellNowMs();
+            start.difficulty = watchedReplay.header.difficulty;
+            start.writeFiles = false;
+            StartGame(start);
+            if (BeginWatching(watchedReplay, ShellNowMs())) {
+                RunLoop();
+            }
+        } else if (options.nameGiven || RunNameEntry()) {
             GameStart start;
             start.window = reinterpret_cast<WindowHandle>(shell.window);
             start.nowMs = ShellNowMs();
             start.recordReplays = true;
             start.version = KERIMO2_VERSION;
             StartGame(start);
+            if (options.demo) {
+                EnableDemo(shell.assetDir.c_str());
+            }
             RunLoop();
         }
     }
@@ -260,6 +304,7 @@ int RunGame(const Options& options) {
         SDL_DestroyWindow(shell.window);
         shell.window = nullptr;
     }
+    ResetShow();
     StopGame();
     CloseAudio();
     CloseGamepads();
@@ -267,12 +312,20 @@ int RunGame(const Options& options) {
     return 0;
 }
 
-// --verify: the replay played headless, with nothing of SDL started and nothing written.
-int VerifyReplayFile(const std::string& fileName) {
-    Replay replay;
+// Loads a replay named on the command line; false, with the reason on stderr, when it is not one.
+bool LoadNamedReplay(const std::string& fileName, Replay& replay) {
     const ReplayLoadResult loaded = LoadReplayFile(fileName.c_str(), replay);
     if (loaded.status != ReplayLoad::OK) {
         std::fprintf(stderr, "kerimo2: %s: %s\n", fileName.c_str(), loaded.message);
+        return false;
+    }
+    return true;
+}
+
+// --verify: the replay played headless, with nothing of SDL started and nothing written.
+int VerifyReplayFile(const std::string& fileName) {
+    Replay replay;
+    if (!LoadNamedReplay(fileName, replay)) {
         return 2;
     }
     const ReplayVerdict verdict = VerifyReplay(replay);
@@ -314,6 +367,9 @@ int main(int argc, char** argv) {
             return VerifyReplayFile(options.verifyFile);
         case CommandLineResult::RUN:
             break;
+    }
+    if (!options.replayFile.empty() && !LoadNamedReplay(options.replayFile, watchedReplay)) {
+        return 2;
     }
     // Before SDL is started, so that it stays in place until SDL has closed its connections.
     LetLateWakeupsPass();

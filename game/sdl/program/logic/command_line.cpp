@@ -39,6 +39,10 @@ const char* UsageText() {
            "  --verify FILE      play the replay FILE without a window, as fast as it goes, and\n"
            "                     say whether it reaches its recorded result (exit 0), does not\n"
            "                     (1), or is not a replay or damaged (2); writes nothing\n"
+           "  --replay FILE      watch the replay FILE as it was played: RETURN pauses and\n"
+           "                     resumes, Right and Left play faster and slower (x1/2 to x8),\n"
+           "                     ESC ends; writes nothing\n"
+           "  --no-demo          no demo game when the opening is left alone for 30 seconds\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n";
 }
@@ -58,7 +62,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, Options& o
         }
         const bool takesValue = option == "--scale" || option == "--soundfont" ||
                                 option == "--data-dir" || option == "--name" ||
-                                option == "--verify";
+                                option == "--verify" || option == "--replay";
         if (takesValue && !hasValue) {
             if (i + 1 >= argc) {
                 error = "option " + option + " needs a value";
@@ -92,12 +96,14 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, Options& o
                 return CommandLineResult::WRONG;
             }
             (option == "--soundfont" ? options.soundFont : options.dataDir) = value;
-        } else if (option == "--verify") {
+        } else if (option == "--no-demo") {
+            options.demo = false;
+        } else if (option == "--verify" || option == "--replay") {
             if (value.empty()) {
-                error = "option --verify needs a non-empty value";
+                error = "option " + option + " needs a non-empty value";
                 return CommandLineResult::WRONG;
             }
-            options.verifyFile = value;
+            (option == "--verify" ? options.verifyFile : options.replayFile) = value;
         } else if (option == "--name") {
             options.nameGiven = true;
             options.name = value;
@@ -105,6 +111,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, Options& o
             error = "unknown option '" + std::string(argv[i]) + "'";
             return CommandLineResult::WRONG;
         }
+    }
+    if (!options.verifyFile.empty() && !options.replayFile.empty()) {
+        error = "--verify and --replay cannot go together";
+        return CommandLineResult::WRONG;
     }
     return options.verifyFile.empty() ? CommandLineResult::RUN : CommandLineResult::VERIFY;
 }

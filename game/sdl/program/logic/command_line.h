@@ -13,10 +13,12 @@ struct Options {
     bool nameGiven = false;
     std::string name;        // as typed (UTF-8); stored in code page 932
     std::string verifyFile;  // --verify: the replay to check
+    std::string replayFile;  // --replay: the replay to watch
+    bool demo = true;        // the opening's demo after a while without a key (--no-demo: none)
 };
 
 enum class CommandLineResult {
-    RUN,      // start the game with the options
+    RUN,      // start the game with the options (or watch replayFile)
     HELP,     // print the usage and end with 0
     VERSION,  // print the version and end with 0
     VERIFY,   // check the replay verifyFile headless and end with its verdict
