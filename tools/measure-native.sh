@@ -44,7 +44,7 @@ game_xvfb="$E2E_XPID"
 started="$(e2e_now_ms)"
 DISPLAY="$game_display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
     LD_PRELOAD="$work/sdl_present_log.so" PRESENT_LOG="$work/presents.log" \
-    "$program" --scale 1 --data-dir "$work/data" --name Measure >"$work/game.log" 2>&1 &
+    "$program" --scale 1 --data-dir "$work/data" --name Measure --no-demo >"$work/game.log" 2>&1 &
 game=$!
 e2e_track "$game"
 for _ in $(seq 100); do

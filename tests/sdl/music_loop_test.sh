@@ -30,11 +30,12 @@ install() {
     cp "$2" "$out/$1/assets/music2.mid"
 }
 # record NAME SECONDS: kerimo2 of folder NAME on its opening screen until the recording holds
-# SECONDS of sound from its first sound on.
+# SECONDS of sound from its first sound on; without the demo, which would change the music after
+# 30 s.
 record() {
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 \
         SDL_DISKAUDIOFILE="$out/$1.f32" "$out/$1/kerimo2" --data-dir "$out/$1/data" --name Listener \
-        >"$out/$1.log" 2>&1 &
+        --no-demo >"$out/$1.log" 2>&1 &
     local pid=$!
     /usr/bin/python3 -B "$here/recording_check.py" wait-sound "$out/$1.f32" "$2"
     kill -TERM "$pid"

@@ -19,6 +19,7 @@ import xml.etree.ElementTree as ET
 DATA = "usr/share/games/kerimo2/"
 DATA_FILES = ("fhsprite.bmp", "bopening.bmp", "bcri.bmp", "bgiya.bmp", "bfune.bmp", "brank.bmp",
               "bname.bmp", "kerimo2-icon.bmp", "Clap.wav", "music1.mid", "music2.mid",
+              "demo-easy.krp", "demo-normal.krp", "demo-hard.krp",
               "IPA_Font_License_Agreement_v1.0.txt", "ケリモⅡ.html")
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 FILE_MODE = "-rw-r--r--"
