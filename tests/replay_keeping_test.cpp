@@ -128,6 +128,9 @@ TEST_F(ReplayKeeping, GamesPlayedKeepTheirReplays) {
     start.version = "9.9";
     SetGameActive(true, 0);
     StartGame(start);
+    // From this seed on, one of the games is left by ESC in the middle of its settling and hands
+    // the settling's flags on to the next: its replay must begin from them.
+    SeedNextGame(1797472651);
     WayInPlayerStyle style;
     style.escapePerMille = 2;
     WayInPlayer player(77, style);

@@ -42,6 +42,9 @@ Replay SampleReplay() {
     header.popped = -7;
     header.pieces = 321;
     header.durationMs = 0xFFFFFFFF;
+    header.skipMarks[0] = 0x81;                           // the first cell's mark and the eighth's
+    header.skipMarks[REPLAY_SKIP_MARKS_SIZE - 1] = 0x80;  // the last cell's
+    header.settleFlags = REPLAY_SETTLE_REACTED;
     AppendReplayTicks(replay.inputs, 1);
     replay.inputs.push_back(Input(ReplayInputKind::KEY_DOWN, KEY_DOWN, 0));
     replay.inputs.push_back(Input(ReplayInputKind::KEY_DOWN, KEY_F1, 127));
@@ -67,6 +70,8 @@ void ExpectSameHeader(const ReplayHeader& a, const ReplayHeader& b) {
     EXPECT_EQ(a.popped, b.popped);
     EXPECT_EQ(a.pieces, b.pieces);
     EXPECT_EQ(a.durationMs, b.durationMs);
+    EXPECT_EQ(0, std::memcmp(a.skipMarks, b.skipMarks, sizeof a.skipMarks));
+    EXPECT_EQ(a.settleFlags, b.settleFlags);
 }
 
 TEST(ReplayFormat, RoundTripKeepsEveryFieldAndInput) {
@@ -122,7 +127,7 @@ std::vector<uint8_t> WithStream(std::vector<uint8_t> bytes, const std::vector<ui
                                 uint32_t count) {
     bytes.resize(REPLAY_HEADER_SIZE);
     Put32(bytes, 84, count);
-    Put32(bytes, 88, static_cast<uint32_t>(stream.size()));
+    Put32(bytes, REPLAY_HEADER_SIZE - 4, static_cast<uint32_t>(stream.size()));  // its length
     bytes.insert(bytes.end(), stream.begin(), stream.end());
     bytes.resize(bytes.size() + REPLAY_CHECKSUM_SIZE);
     Reseal(bytes);
@@ -176,6 +181,11 @@ TEST(ReplayFormat, DamagedFilesGiveClearErrors) {
              Reseal(b);
          }),
          ReplayLoad::DAMAGED, "difficulty"},
+        {"no such state of the settling", edited([](std::vector<uint8_t>& b) {
+             b[7] = 4;
+             Reseal(b);
+         }),
+         ReplayLoad::DAMAGED, "settling"},
         {"a wrong input count", edited([](std::vector<uint8_t>& b) {
              b[84] ^= 1;
              Reseal(b);
@@ -275,7 +285,8 @@ class ReplayPlaying : public ::testing::Test {
 };
 
 // Many random games, with pauses, focus changes, late and stalled ticks and ESC, in every
-// difficulty: each replay, through the file's bytes, reproduces the whole play field.
+// difficulty: each replay, through the file's bytes, reproduces the whole play field. Verified last
+// to first: each on a board another game left.
 TEST_F(ReplayPlaying, EveryRecordedGameComesBackWhole) {
     struct Case {
         uint32_t seed;
@@ -299,7 +310,7 @@ TEST_F(ReplayPlaying, EveryRecordedGameComesBackWhole) {
     for (const Case& c : cases) {
         const std::vector<RecordedGame> games = RecordGames(c.seed, c.style, 4, c.difficulty);
         ASSERT_EQ(games.size(), 4u) << "seed " << c.seed;
-        for (size_t g = 0; g < games.size(); ++g) {
+        for (size_t g = games.size(); g-- > 0;) {
             const std::string where =
                 "seed " + std::to_string(c.seed) + " game " + std::to_string(g);
             const std::vector<uint8_t> bytes = EncodeReplay(games[g].replay);
@@ -330,6 +341,49 @@ TEST_F(ReplayPlaying, EveryRecordedGameComesBackWhole) {
 }  // namespace
 
 namespace {
+
+// A new game clears the board but neither the cells' skip marks nor the settling's flags, so a game
+// left by ESC in the middle of its settling hands them on to the next. The replay keeps what its
+// game took over and its playing begins from that, whatever the scenes hold. (The settling's flags
+// change a game only in rare turns, which ReplayKeeping.GamesPlayedKeepTheirReplays meets.)
+TEST_F(ReplayPlaying, AGameComesBackWithWhatItTookOver) {
+    ReplayHeader carried;
+    std::memset(carried.skipMarks, 0xFF, sizeof carried.skipMarks);
+    carried.settleFlags = REPLAY_SETTLE_COMPACTED | REPLAY_SETTLE_REACTED;
+    GameStart start;
+    start.window = FakeWindow();
+    start.recordReplays = true;
+    start.writeFiles = false;
+    SetGameActive(true, 0);
+    StartGame(start);
+    WayInPlayer player(9, WayInPlayerStyle{});
+    CarryOverIntoNextGame(carried);
+    StartReplayGame(DIFFICULTY_NORMAL, 4242, player.NowMs());
+    while (ShowingScreen() == GameScreen::PLAY) {
+        player.Step();
+    }
+    const Replay recorded = RecordedReplay();
+    const PlayState ended = GamePlayState();
+    StopGame();
+    EXPECT_EQ(0,
+              std::memcmp(recorded.header.skipMarks, carried.skipMarks, sizeof carried.skipMarks));
+    EXPECT_EQ(recorded.header.settleFlags, carried.settleFlags);
+
+    const std::vector<uint8_t> bytes = EncodeReplay(recorded);
+    Replay loaded;
+    ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), loaded).status, ReplayLoad::OK);
+    const ReplayVerdict verdict = VerifyReplay(loaded);
+    EXPECT_TRUE(verdict.equal) << verdict.problem;
+    ExpectSamePlayState(verdict.state, ended, "what it took over");
+
+    // Begun on a board without the marks, the same inputs give another game.
+    Replay noMarks = loaded;
+    std::memset(noMarks.header.skipMarks, 0, sizeof noMarks.header.skipMarks);
+    const ReplayVerdict other = VerifyReplay(noMarks);
+    EXPECT_FALSE(other.equal &&
+                 std::memcmp(other.state.board, ended.board, sizeof ended.board) == 0)
+        << "the marks made no difference to this game: choose another";
+}
 
 // --- the golden replay
 // ----------------------------------------------------------------------------

@@ -11,6 +11,7 @@ namespace {
 // Header offsets (docs/replay-format.md).
 constexpr size_t AT_VERSION = 4;
 constexpr size_t AT_DIFFICULTY = 6;
+constexpr size_t AT_SETTLE_FLAGS = 7;
 constexpr size_t AT_SEED = 8;
 constexpr size_t AT_NAME = 12;
 constexpr size_t AT_DATE = AT_NAME + REPLAY_NAME_SIZE;
@@ -20,7 +21,8 @@ constexpr size_t AT_POPPED = AT_SCORE + 4;
 constexpr size_t AT_PIECES = AT_POPPED + 4;
 constexpr size_t AT_DURATION = AT_PIECES + 4;
 constexpr size_t AT_INPUT_COUNT = AT_DURATION + 4;
-constexpr size_t AT_STREAM_LENGTH = AT_INPUT_COUNT + 4;
+constexpr size_t AT_SKIP_MARKS = AT_INPUT_COUNT + 4;
+constexpr size_t AT_STREAM_LENGTH = AT_SKIP_MARKS + REPLAY_SKIP_MARKS_SIZE;
 static_assert(AT_STREAM_LENGTH + 4 == REPLAY_HEADER_SIZE, "the header's fields fill it");
 
 // The stream's first byte of each record: 0x00-0x7F a run of 1 to 128 ticks; then the other kinds.
@@ -242,7 +244,7 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay) {
     out.insert(out.end(), REPLAY_MAGIC, REPLAY_MAGIC + sizeof REPLAY_MAGIC);
     Put16(out, REPLAY_VERSION);
     out.push_back(static_cast<uint8_t>(header.difficulty));
-    out.push_back(0);
+    out.push_back(header.settleFlags);
     Put32(out, header.seed);
     PutBytes(out, header.name, REPLAY_NAME_SIZE);
     PutBytes(out, header.date, REPLAY_DATE_SIZE);
@@ -252,6 +254,7 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay) {
     Put32(out, static_cast<uint32_t>(header.pieces));
     Put32(out, header.durationMs);
     Put32(out, inputCount);
+    out.insert(out.end(), header.skipMarks, header.skipMarks + REPLAY_SKIP_MARKS_SIZE);
     Put32(out, static_cast<uint32_t>(stream.size()));
     out.insert(out.end(), stream.begin(), stream.end());
     Put32(out, ReplayCrc32(out.data(), out.size()));
@@ -306,9 +309,15 @@ ReplayLoadResult DecodeReplay(const uint8_t* bytes, size_t length, Replay& repla
     header.pieces = static_cast<int32_t>(Get32(bytes + AT_PIECES));
     header.durationMs = Get32(bytes + AT_DURATION);
     header.inputCount = Get32(bytes + AT_INPUT_COUNT);
-    if (header.difficulty > 2 || bytes[AT_DIFFICULTY + 1] != 0) {
+    std::memcpy(header.skipMarks, bytes + AT_SKIP_MARKS, REPLAY_SKIP_MARKS_SIZE);
+    if (header.difficulty > 2) {
         replay = Replay();
         return Fail(ReplayLoad::DAMAGED, "damaged: no such difficulty");
+    }
+    header.settleFlags = bytes[AT_SETTLE_FLAGS];
+    if ((header.settleFlags & ~(REPLAY_SETTLE_COMPACTED | REPLAY_SETTLE_REACTED)) != 0) {
+        replay = Replay();
+        return Fail(ReplayLoad::DAMAGED, "damaged: no such state of the settling");
     }
     uint64_t count = 0;
     const uint8_t* stream = bytes + REPLAY_HEADER_SIZE;

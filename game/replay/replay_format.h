@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "../playfield/board.h"
+
 // The file's first bytes and the version this code reads and writes.
 constexpr uint8_t REPLAY_MAGIC[4] = {'K', 'R', 'P', 'L'};
 constexpr uint16_t REPLAY_VERSION = 1;
 // Fixed parts of the file: the header before the inputs, the checksum after them.
-constexpr size_t REPLAY_HEADER_SIZE = 92;
+constexpr size_t REPLAY_HEADER_SIZE = 104;
 constexpr size_t REPLAY_CHECKSUM_SIZE = 4;
 // Far beyond any game (ten minutes of busy play take some 20 KiB): a longer file is refused before
 // it is read whole.
@@ -20,6 +22,11 @@ constexpr size_t REPLAY_FILE_MAX = 1u << 20;
 constexpr size_t REPLAY_NAME_SIZE = 16;     // the ranking row's name bytes
 constexpr size_t REPLAY_DATE_SIZE = 24;     // the row's date text, "Www Mmm dd hh:mm:ss yyyy"
 constexpr size_t REPLAY_VERSION_SIZE = 16;  // the game's version text
+// A bit for each cell of the board: its skip mark as the game began.
+constexpr size_t REPLAY_SKIP_MARKS_SIZE = (BOARD_CELLS + 7) / 8;
+// The settling's flags as the game began, a bit each.
+constexpr uint8_t REPLAY_SETTLE_COMPACTED = 1;
+constexpr uint8_t REPLAY_SETTLE_REACTED = 2;
 
 enum class ReplayInputKind : uint8_t {
     TICKS,       // `count` ticks of the game timer, each at the deadline the game armed
@@ -41,6 +48,10 @@ struct ReplayInput {
 struct ReplayHeader {
     int32_t difficulty = 0;
     uint32_t seed = 0;  // the play field's seed as the game began
+    // What the game took over from the one before it (carry_over.h): the settling's two flags
+    // (REPLAY_SETTLE_*) and the cells' skip marks as the game began.
+    uint8_t settleFlags = 0;
+    uint8_t skipMarks[REPLAY_SKIP_MARKS_SIZE] = {};
     char name[REPLAY_NAME_SIZE] = {};
     char date[REPLAY_DATE_SIZE] = {};
     char version[REPLAY_VERSION_SIZE] = {};

@@ -24,6 +24,7 @@ void BeginPlayback(ReplayPlayback& playback, const Replay& replay, int64_t start
         playback.runLeft = replay.inputs[0].value;
     }
     SetGameActive(true, startMs);
+    CarryOverIntoNextGame(replay.header);
     StartReplayGame(replay.header.difficulty, replay.header.seed, startMs);
     if (ShowingScreen() != GameScreen::PLAY) {
         Impossible(playback, "the game did not begin");

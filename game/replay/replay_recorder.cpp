@@ -1,5 +1,7 @@
 #include "replay_recorder.h"
 
+#include "carry_over.h"
+
 namespace {
 
 Replay recorded;
@@ -9,12 +11,14 @@ int64_t lastMs = 0;
 
 }  // namespace
 
-void BeginReplay(int32_t difficulty, uint32_t seed, int64_t atMs) {
+void BeginReplay(int32_t difficulty, const PlayState& before, const SettleFlags& settleBefore,
+                 int64_t atMs) {
     recorded = Replay();
     // Ten minutes of busy play fit in this, so a game rarely grows it.
     recorded.inputs.reserve(16384);
     recorded.header.difficulty = difficulty;
-    recorded.header.seed = seed;
+    recorded.header.seed = before.seed;
+    TakeCarryOver(before, settleBefore, recorded.header);
     underway = true;
     startMs = atMs;
     lastMs = atMs;

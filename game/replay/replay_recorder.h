@@ -4,10 +4,14 @@
 
 #include <cstdint>
 
+#include "../playfield/play_state.h"
+#include "../playfield/settling.h"
 #include "replay_format.h"
 
-// A new game: the inputs are cleared and times count from atMs.
-void BeginReplay(int32_t difficulty, uint32_t seed, int64_t atMs);
+// A new game, beginning from the play field and the settling as they stood before it (its seed and
+// what it carries over): the inputs are cleared and times count from atMs.
+void BeginReplay(int32_t difficulty, const PlayState& before, const SettleFlags& settleBefore,
+                 int64_t atMs);
 // Whether a game is being recorded.
 bool ReplayUnderway();
 // One input at its time (never before the last one's). A tick that came at the deadline the game

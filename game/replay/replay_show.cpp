@@ -6,6 +6,7 @@
 
 #include "../difficulty.h"
 #include "../files/game_files.h"
+#include "../playfield/settling.h"
 #include "../scenes/game_context.h"
 #include "../scenes/game_driver.h"
 #include "../scenes/game_timer.h"
@@ -30,6 +31,7 @@ struct OpeningAsItWas {
     int32_t lastScore = 0;
     int32_t lastPopped = 0;
     PlayState play;
+    SettleFlags settle;
     bool writeFiles = true;
     bool recordReplays = false;
 };
@@ -159,6 +161,7 @@ void StartDemo(int64_t nowMs) {
     was.difficulty = GetDifficulty();
     GetLastResult(was.lastScore, was.lastPopped);
     was.play = *play;
+    was.settle = settleFlags;
     was.writeFiles = gameContext.writeFiles;
     was.recordReplays = gameContext.recordReplays;
     gameContext.writeFiles = false;
@@ -179,6 +182,7 @@ void EndDemo(int64_t nowMs) {
         SetDeadlineClock(nowMs);  // the opening's ticks count from now
     }
     static_cast<PlayState&>(*static_cast<PlayScene*>(gameContext.playScene)) = was.play;
+    settleFlags = was.settle;
     SetDifficulty(was.selection);
     SwitchScene(SCENE_OPENING);  // its music again, its ticks armed, the selection as it was
     SetDifficulty(was.difficulty);

@@ -5,6 +5,8 @@
 #include "../display/display_failure.h"
 #include "../files/game_files.h"
 #include "../files/rank_date.h"
+#include "../playfield/settling.h"
+#include "../replay/carry_over.h"
 #include "../replay/replay_keeping.h"
 #include "../replay/replay_recorder.h"
 #include "game_context.h"
@@ -64,7 +66,14 @@ void KeepEscapedGame() {
 template <typename Deliver>
 void Through(ReplayInputKind kind, int32_t value, int64_t at, bool onSchedule, Deliver deliver) {
     const bool wasPlaying = Playing();
-    const uint32_t seedBefore = playScene != nullptr ? playScene->seed : 0;
+    // The play field a game begins from: the one before the input that begins it.
+    const bool mayBegin = !wasPlaying && gameContext.recordReplays && playScene != nullptr;
+    PlayState before;
+    SettleFlags settleBefore;
+    if (mayBegin) {
+        before = *playScene;
+        settleBefore = settleFlags;
+    }
     const int32_t piecesBefore = playScene != nullptr ? playScene->pieceCount : 0;
     if (wasPlaying) {
         RecordReplayInput(kind, value, at, onSchedule);
@@ -74,8 +83,8 @@ void Through(ReplayInputKind kind, int32_t value, int64_t at, bool onSchedule, D
     if (wasPlaying && playScene->pieceCount != piecesBefore) {
         NoteReplaySpawn();  // only a spawn changes the count during a game
     }
-    if (!wasPlaying && playing && gameContext.recordReplays) {
-        BeginReplay(GetDifficulty(), seedBefore, at);
+    if (mayBegin && playing) {
+        BeginReplay(GetDifficulty(), before, settleBefore, at);
     } else if (wasPlaying && !playing && ReplayUnderway()) {
         // Over: the ranking has kept it on its way in; ESC leaves it to be kept here.
         if (gameContext.currentScene != gameContext.rankingScene && gameContext.writeFiles) {
@@ -187,6 +196,12 @@ bool TakeGameTick(int64_t nowMs) {
 void SeedNextGame(uint32_t seed) {
     if (playScene != nullptr) {
         playScene->seed = seed;
+    }
+}
+
+void CarryOverIntoNextGame(const ReplayHeader& header) {
+    if (playScene != nullptr) {
+        GiveCarryOver(header, *playScene, settleFlags);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "../display/frame_schedule.h"
 #include "../platform.h"
 #include "../playfield/play_state.h"
+#include "../replay/replay_format.h"
 
 // The screens a front end may need to tell apart (a controller's buttons mean different keys).
 enum class GameScreen : uint8_t { NONE, OPENING, PLAY, RANKING };
@@ -69,6 +70,10 @@ bool TakeGameTick(int64_t nowMs);
 
 // The play field's seed for the games to come (a replay starts its game with its own).
 void SeedNextGame(uint32_t seed);
+
+// What a replay's game took over from the game before it (its skip marks and the settling's
+// flags), set for the next game to begin from.
+void CarryOverIntoNextGame(const ReplayHeader& header);
 
 // Starts a game of the difficulty at nowMs with the seed, as RETURN on the opening does, from
 // whatever scene shows: a replay's game begins so.
