@@ -113,7 +113,8 @@ void SetBoard(PlayState& state, std::initializer_list<const char*> rows) {
     for (const char* line : rows) {
         const std::vector<std::string> tokens = Tokens(line);
         for (int column = 0; column < BOARD_COLUMNS; ++column) {
-            state.board[CellIndex(column, row)].code = CodeFromToken(tokens[column]);
+            state.board[CellIndex(column, row)].code =
+                CodeFromToken(tokens[static_cast<size_t>(column)]);
         }
         ++row;
     }

@@ -18,13 +18,13 @@ struct Frames {
     std::vector<uint16_t> next = shown;
 
     std::vector<FrameArea> Take(int capacity = 8) {
-        std::vector<FrameArea> areas(capacity);
+        std::vector<FrameArea> areas(static_cast<size_t>(capacity));
         const int count =
             TakeFrameChanges(next.data(), shown.data(), WIDTH, HEIGHT, areas.data(), capacity);
-        areas.resize(count);
+        areas.resize(static_cast<size_t>(count));
         return areas;
     }
-    void Set(int x, int y) { next[y * WIDTH + x] += 1; }
+    void Set(int x, int y) { next[static_cast<size_t>(y * WIDTH + x)] += 1; }
 };
 
 // left, top, right, bottom

@@ -348,7 +348,7 @@ TEST_F(RankFiles, LoadAndSaveGiveBackTheSameBytes) {
 }
 
 TEST_F(RankFiles, AShortFileBecomesAFullOneAtItsNextSave) {
-    for (size_t length : {0, 1, 100, 589}) {
+    for (size_t length : {0u, 1u, 100u, 589u}) {
         SCOPED_TRACE(length);
         std::vector<uint8_t> stored = StoredRankFile({{"ABCDEFGHIJKLMNOP", "x", "77", "1"}});
         stored.resize(length);
@@ -391,7 +391,7 @@ TEST_F(RankFiles, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
     const std::vector<uint8_t> old =
         StoredRankFile({{"old", "Mon Jan 01 00:00:00 2024", "5", "1"}});
     const RankTable fresh = TableOfScores({900, 800, 700});
-    for (size_t budget : {0, 1, 295, 589}) {
+    for (size_t budget : {0u, 1u, 295u, 589u}) {
         SCOPED_TRACE(budget);
         WriteFileBytes("tyuu.pod", old);
         FailFileWritesAfter(budget);

@@ -2,7 +2,7 @@
 # shellcheck disable=SC2034  # the package lists are read by name, packages_<group>
 # Installs the Debian packages the build and the tests need, skipping what is already there.
 # Usage: tools/install-deps.sh [group...]
-#   groups: host (default), build, art, sound, windows, otherfonts, sdl, sdl_tests, package
+#   groups: host (default), build, art, sound, windows, otherfonts, sdl, sdl_tests, package, web
 # A player's build of kerimo2 (the run command) needs only build, art and sdl.
 set -euo pipefail
 
@@ -39,6 +39,12 @@ packages_sdl_tests=(xvfb xdotool imagemagick x11-utils x11-xserver-utils fonts-u
 # kerimo2's Debian package (cpack) and its checks: dpkg-shlibdeps for its dependencies, lintian,
 # the desktop entry's and the AppStream metadata's validators, the manual page's formatter.
 packages_package=(dpkg-dev lintian desktop-file-utils appstream man-db file binutils)
+
+# The browser build (the web preset): Debian's Emscripten with its prebuilt libraries, so nothing is
+# downloaded at build time; node runs the WebAssembly tests (named here, though Emscripten depends
+# on it, because the tests call it themselves). GoogleTest's source and nlohmann-json's headers are
+# compiled into the tests with em++.
+packages_web=("${packages_build[@]}" emscripten nodejs libgtest-dev nlohmann-json3-dev)
 
 wanted=()
 for group in "${@:-host}"; do

@@ -19,6 +19,12 @@ cmake --build --preset host
 echo "== native tests"
 ctest --preset host
 
+echo "== the browser build (WebAssembly): the core's tests under node"
+tools/install-deps.sh web
+cmake --preset web
+cmake --build --preset web
+ctest --preset web
+
 echo "== the native program kerimo2 (SDL2)"
 # The player's build folder build/sdl, configured with the tests on for the controller test; the
 # package test and the native suites below use this same folder.

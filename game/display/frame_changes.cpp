@@ -12,7 +12,7 @@ bool TakeSquare(const uint16_t* next, uint16_t* shown, int width, int left, int 
     const size_t bytes = static_cast<size_t>(columns) * sizeof(uint16_t);
     int y = top;
     while (y < bottom) {
-        const size_t at = static_cast<size_t>(y) * width + left;
+        const size_t at = static_cast<size_t>(y * width + left);
         if (std::memcmp(next + at, shown + at, bytes) != 0) {
             break;
         }
@@ -22,7 +22,7 @@ bool TakeSquare(const uint16_t* next, uint16_t* shown, int width, int left, int 
         return false;
     }
     for (; y < bottom; ++y) {
-        const size_t at = static_cast<size_t>(y) * width + left;
+        const size_t at = static_cast<size_t>(y * width + left);
         std::memcpy(shown + at, next + at, bytes);
     }
     return true;
@@ -42,7 +42,7 @@ int TakeFrameChanges(const uint16_t* next, uint16_t* shown, int width, int heigh
         int firstChanged = bottom;
         int lastChanged = top - 1;
         for (int y = top; y < bottom; ++y) {
-            const size_t at = static_cast<size_t>(y) * width;
+            const size_t at = static_cast<size_t>(y * width);
             if (std::memcmp(next + at, shown + at, rowBytes) != 0) {
                 firstChanged = std::min(firstChanged, y);
                 lastChanged = y;

@@ -1,5 +1,5 @@
-// Every text the game shows, as code page 932 byte strings (screen_texts.cpp is compiled with that
-// execution character set, so its literals stay readable in the source).
+// Every text the game shows, as code page 932 byte strings (screen_texts.cpp stays readable UTF-8;
+// the build spells its literals as code page 932 escapes, tools/texts/cp932_literals.py).
 #pragma once
 
 // Play screen.

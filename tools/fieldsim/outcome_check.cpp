@@ -28,7 +28,8 @@ std::string CellNote(const std::string& place) {
 std::string PictureRow(const Json& board, int row) {
     std::string line;
     for (int column = 0; column < BOARD_COLUMNS; ++column) {
-        std::string token = TokenFromCode(board[CellIndex(column, row)]["code"].get<int>());
+        std::string token =
+            TokenFromCode(board[static_cast<size_t>(CellIndex(column, row))]["code"].get<int>());
         token.resize(3, ' ');
         line += token;
     }

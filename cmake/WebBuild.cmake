@@ -1,0 +1,39 @@
+# The browser build (the web preset): the portable core alone (play field, scenes, display logic,
+# files, replays and the music library's portable part) as WebAssembly with Debian's Emscripten,
+# and its tests run under node. No front end yet, no pictures or sounds.
+
+# em++ runs its JavaScript tools with node, which finds Debian's acorn only through NODE_PATH, and
+# runs on whatever python3 comes first on PATH unless told. The preset sets both for configuring;
+# these launchers set them for every compile, link and archive of the build as well.
+set(kerimo_web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+    EMSDK_PYTHON=${Python3_EXECUTABLE})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${kerimo_web_env} ${CMAKE_CXX_COMPILER_LAUNCHER})
+set(CMAKE_CXX_LINKER_LAUNCHER ${kerimo_web_env})
+list(JOIN kerimo_web_env " " kerimo_web_env_line)
+set(CMAKE_CXX_ARCHIVE_CREATE "${kerimo_web_env_line} <CMAKE_AR> qc <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "${kerimo_web_env_line} <CMAKE_AR> q <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_FINISH "${kerimo_web_env_line} <CMAKE_RANLIB> <TARGET>")
+
+if(KERIMO_TESTS)
+    enable_testing()
+endif()
+
+# The music library's portable part, and the six calls' declarations the game binds.
+add_subdirectory(kbgm32)
+add_subdirectory(game)
+
+if(KERIMO_TESTS)
+    # The game without a window (the recording platform, board pictures, random games) and the
+    # core's unit tests under node.
+    add_subdirectory(headless)
+    add_subdirectory(tests/web)
+    # The scenario runner fieldsim on the golden scenarios. nlohmann-json is header-only; its headers
+    # are copied into the build, since Debian's /usr/include as a whole must not reach em++.
+    find_path(KERIMO_NLOHMANN_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
+              NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    file(COPY ${KERIMO_NLOHMANN_JSON_INCLUDE}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/web_include)
+    add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+    target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE
+                               ${CMAKE_BINARY_DIR}/web_include)
+    add_subdirectory(tools/fieldsim)
+endif()
