@@ -6,6 +6,8 @@ with zero bytes, and every byte shifted down by 0x80. 590 bytes in all.
 
   ranking_file.py row RANK_FILE NAME
         prints the number of the first row of NAME (from 0); exit code 1 when no row is NAME's
+  ranking_file.py score RANK_FILE ROW
+        prints the score text of row ROW (from 0)
 """
 
 import sys
@@ -53,6 +55,9 @@ def read(path):
 
 
 def main(argv):
+    if len(argv) == 4 and argv[1] == "score" and argv[3].isdigit() and int(argv[3]) < ROWS:
+        print(read(argv[2])[int(argv[3])][2])
+        return 0
     if len(argv) != 4 or argv[1] != "row":
         print(__doc__)
         return 2

@@ -49,6 +49,19 @@ class RankingFileTest(unittest.TestCase):
                     got = rf.main(["ranking_file.py", "row", str(folder / "syo.pod"), name])
                 self.assertEqual((got, printed.getvalue()), (code, out))
 
+    def test_score_tells_a_rows_score_text(self):
+        folder = Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, folder)
+        rf.write(folder / "tyuu.pod", [("a", "", "9", "1"), ("b", "", "-1", "2")])
+        cases = [("0", 0, "9\n"), ("1", 0, "-1\n"), ("2", 0, "\n"), ("10", 2, None)]
+        for row, code, out in cases:
+            with self.subTest(row):
+                with contextlib.redirect_stdout(io.StringIO()) as printed:
+                    got = rf.main(["ranking_file.py", "score", str(folder / "tyuu.pod"), row])
+                self.assertEqual(got, code)
+                if out is not None:
+                    self.assertEqual(printed.getvalue(), out)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -53,10 +53,7 @@ fi
 last="$data/replays/last.krp"
 check "replays/last.krp is kept" test -s "$last"
 # The ranking row's score, from the stored ranking file (every byte shifted by 0x80).
-row_score="$(/usr/bin/python3 -c '
-import sys
-data = bytes(b ^ 0x80 for b in open(sys.argv[1], "rb").read())
-print(data[450:459].split(b"\0")[0].decode())' "$data/tyuu.pod")"
+row_score="$(/usr/bin/python3 -B "$here/../e2e/ranking_file.py" score "$data/tyuu.pod" 0)"
 check "tyuu.pod keeps its 590 bytes" test "$(stat -c %s "$data/tyuu.pod")" -eq 590
 check "the ranked game's replay is named by difficulty, score and date" \
     bash -c "ls '$data/replays' | grep -E '^normal-$row_score-[0-9]{8}-[0-9]{6}\.krp\$'"
@@ -69,18 +66,7 @@ check "--verify prints the score the ranking holds ($row_score)" \
     grep -F "reached:  score $row_score," <<<"$verify_output"
 
 # An input byte changed: the first key becomes ESC (the rest then comes after the game's end).
-/usr/bin/python3 - "$last" "$out/edited.krp" <<'PY'
-import struct, sys, zlib
-data = bytearray(open(sys.argv[1], "rb").read())
-# The first key pressed or released (the records before it are runs of ticks, a byte each).
-at = 92
-while data[at] < 0x80:
-    at += 1
-assert data[at] in range(0x80, 0x87) or data[at] == 0x88, "the first input after ticks is a key"
-data[at] = 0x81
-data[-4:] = struct.pack("<I", zlib.crc32(bytes(data[:-4])))
-open(sys.argv[2], "wb").write(data)
-PY
+/usr/bin/python3 -B "$here/replay_file_edit.py" first-key "$last" "$out/edited.krp" 0x81 >/dev/null
 "$program" --verify "$out/edited.krp" >"$out/edited.log" 2>&1
 check "one input byte changed: --verify exits 1" test $? -eq 1
 head -c 150 "$last" >"$out/cut.krp"

@@ -18,25 +18,17 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/files" "$work/home" "$work/run"
 
-# Copies of the golden replay: edit OFFSET BYTE [reseal] writes the byte at the offset, and with
-# reseal puts the checksum right again.
-edit() {
-    python3 - "$golden" "$@" <<'PY'
-import struct, sys, zlib
-source, target, offset, value, reseal = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4], 0), sys.argv[5] == "reseal"
-data = bytearray(open(source, "rb").read())
-data[offset] = value
-if reseal:
-    data[-4:] = struct.pack("<I", zlib.crc32(bytes(data[:-4])))
-open(target, "wb").write(data)
-PY
-}
+# Copies of the golden replay: edit TARGET OFFSET BYTE reseal|keep writes the byte at the offset,
+# and with reseal puts the checksum right again.
+replay_edit() { /usr/bin/python3 -B "$(dirname "$0")/replay_file_edit.py" "$@"; }
+edit() { replay_edit byte "$golden" "$@" >/dev/null; }
 files="$work/files"
+stream="$(replay_edit stream-offset)"
 cp "$golden" "$files/golden.krp"
-edit "$files/key.krp" 92 0x81 reseal      # the first key: ESC for ←, the rest after the end
-edit "$files/score.krp" 68 0x27 reseal    # the recorded score: 551 for 550
-edit "$files/tick.krp" 92 0x8B reseal     # the first key a tick, 161 ms into a 1000 ms period
-edit "$files/bitflip.krp" 100 0x00 keep   # a byte changed, the checksum left as it was
+edit "$files/key.krp" "$stream" 0x81 reseal            # the first key: ESC for ←, the rest after the end
+edit "$files/score.krp" 68 0x27 reseal                 # the recorded score: 551 for 550
+edit "$files/tick.krp" "$stream" 0x8B reseal           # the first key a tick, 161 ms into a 1000 ms period
+edit "$files/bitflip.krp" "$((stream + 8))" 0x00 keep  # a byte changed, the checksum left as it was
 edit "$files/version.krp" 4 0x09 reseal
 head -c 200 "$golden" >"$files/short.krp"
 head -c 5000 /dev/urandom >"$files/garbage.krp"

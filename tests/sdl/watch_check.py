@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Checks of the screenshots of tests/sdl/watch_e2e.sh: a replay watched and the opening's demo
-(Debian's python3 with python3-pil; the play screen's geometry from tests/wine/screen_check.py).
+(Debian's python3 with python3-pil; the play screen's geometry from tests/e2e/screen_check.py).
 
   watch_check.py record FOLDER WINDOW STOP
         grabs the window (its id, at 640x480) as fast as it goes until the file STOP exists,
@@ -25,7 +25,7 @@ from pathlib import Path
 
 from PIL import ImageGrab
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "wine"))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from screen_check import (  # noqa: E402
     PLAY_TEXTS, RED, WHITE, WIDTH, ImageChops, load, near, text_box)
 
