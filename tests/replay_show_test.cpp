@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_replay.h"
 #include "headless/recording_platform.h"
 #include "headless/way_in_player.h"
 #include "replay/replay_format.h"
@@ -25,14 +26,6 @@
 #include "scratch_folder.h"
 
 namespace {
-
-Replay LoadGolden() {
-    Replay replay;
-    const ReplayLoadResult loaded =
-        LoadReplayFile(KERIMO_SOURCE_DIR "/tests/replays/golden_normal.krp", replay);
-    EXPECT_EQ(loaded.status, ReplayLoad::OK) << loaded.message;
-    return replay;
-}
 
 // The replay's time of every input, as a checker playing it all at once meets them.
 std::vector<int64_t> InputTimes(const Replay& replay) {
@@ -121,7 +114,7 @@ class Watching : public ShowTest {
   protected:
     void SetUp() override {
         ShowTest::SetUp();
-        golden = LoadGolden();
+        golden = LoadGoldenReplay();
         ASSERT_FALSE(golden.inputs.empty());
         times = InputTimes(golden);
         GameStart start;
@@ -391,7 +384,7 @@ TEST_F(Demo, AKeyBringsBackTheOpeningAsItWasAndNothingIsWritten) {
 // A demo whose game ends holds its board a moment, then the opening comes back; no ranking was
 // entered and no file changed.
 TEST_F(Demo, AGameThatEndsReturnsToTheOpening) {
-    const std::vector<int64_t> times = InputTimes(LoadGolden());
+    const std::vector<int64_t> times = InputTimes(LoadGoldenReplay());
     ASSERT_FALSE(times.empty());
     Start();
     const std::map<std::string, std::vector<uint8_t>> files = Snapshot();
@@ -421,7 +414,7 @@ TEST_F(Demo, AGameThatEndsReturnsToTheOpening) {
 // The demo of the difficulty selected is the best replay kept of it, by the score in its name;
 // without one that loads, the shipped one.
 TEST_F(Demo, TheBestKeptReplayOfTheDifficultyElseTheShippedOne) {
-    Replay golden = LoadGolden();
+    Replay golden = LoadGoldenReplay();
     // Another game of 中級: the golden one's first inputs on another seed.
     Replay other = golden;
     other.header.seed = 77;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_replay.h"
 #include "headless/recording_platform.h"
 #include "headless/way_in_player.h"
 #include "replay/replay_format.h"
@@ -388,19 +389,8 @@ TEST_F(ReplayPlaying, AGameComesBackWithWhatItTookOver) {
 // --- the golden replay
 // ----------------------------------------------------------------------------
 
-// Recorded once by the random player of the way in (bench/replay_budget --write FILE 4 1): a game
-// of 中級. A change of the play field that alters games, or of the format that loses old files,
-// shows here.
-Replay LoadGolden() {
-    Replay replay;
-    const ReplayLoadResult loaded =
-        LoadReplayFile(KERIMO_SOURCE_DIR "/tests/replays/golden_normal.krp", replay);
-    EXPECT_EQ(loaded.status, ReplayLoad::OK) << loaded.message;
-    return replay;
-}
-
 TEST_F(ReplayPlaying, GoldenReplayReachesItsPinnedResult) {
-    const Replay golden = LoadGolden();
+    const Replay golden = LoadGoldenReplay();
     ASSERT_FALSE(golden.inputs.empty());
     EXPECT_EQ(golden.header.difficulty, DIFFICULTY_NORMAL);
     const ReplayVerdict verdict = VerifyReplay(golden);
@@ -415,7 +405,7 @@ TEST_F(ReplayPlaying, GoldenReplayReachesItsPinnedResult) {
 // Inputs the game could not have taken do not verify, whatever result they reach; a result that
 // was edited does not either.
 TEST_F(ReplayPlaying, ImpossibleInputsAndEditedResultsDoNotVerify) {
-    const Replay golden = LoadGolden();
+    const Replay golden = LoadGoldenReplay();
     ASSERT_FALSE(golden.inputs.empty());
     struct Case {
         const char* what;

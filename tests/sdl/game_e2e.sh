@@ -46,24 +46,13 @@ if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -d "$1" ]; then
     exit 2
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$(cd "$1" && pwd)"
 windows_shots=""
 if [ $# -eq 2 ] && [ -d "$2/e2e" ]; then
     windows_shots="$(cd "$2/e2e" && pwd)"
 fi
-program="$build/kerimo2"
-assets="$build/assets"
-out="$build/e2e"
-if [ ! -x "$program" ]; then
-    echo "sdl e2e: $program is missing; build the sdl preset first" >&2
-    exit 2
-fi
-rm -rf "$out"
-mkdir -p "$out"
-
 # shellcheck source=tests/sdl/sdl_session.sh
 source "$here/sdl_session.sh"
-sdl_session "$out"
+sdl_suite e2e "$1"
 
 ########################################################################################
 say "run 1: a game of 初級 from the opening to the ranking, with --name"

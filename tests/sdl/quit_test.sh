@@ -14,20 +14,11 @@ if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -d "$1" ]; then
     exit 2
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$(cd "$1" && pwd)"
 quits="${2:-50}"
-program="$build/kerimo2"
-out="$build/quit"
-if [ ! -x "$program" ]; then
-    echo "quit test: $program is missing; build the sdl preset first" >&2
-    exit 2
-fi
-rm -rf "$out"
-mkdir -p "$out/data"
-
 # shellcheck source=tests/sdl/sdl_session.sh
 source "$here/sdl_session.sh"
-sdl_session "$out"
+sdl_suite quit "$1"
+mkdir -p "$out/data"
 
 # quit NAME: ESC on the opening screen; the exit code and the log's X errors go to $out/NAME.end.
 quit() {

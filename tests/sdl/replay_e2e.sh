@@ -15,21 +15,11 @@ if [ $# -ne 1 ] || [ ! -d "$1" ]; then
     exit 2
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$(cd "$1" && pwd)"
-program="$build/kerimo2"
-assets="$build/assets"
-out="$build/replay_e2e"
-if [ ! -x "$program" ]; then
-    echo "replay e2e: $program is missing; build the sdl preset first" >&2
-    exit 2
-fi
-rm -rf "$out"
-mkdir -p "$out/data"
-data="$out/data"
-
 # shellcheck source=tests/sdl/sdl_session.sh
 source "$here/sdl_session.sh"
-sdl_session "$out"
+sdl_suite replay_e2e "$1"
+data="$out/data"
+mkdir -p "$data"
 
 say "a game of 中級 played to its end keeps its replay"
 # Rows of -1 points: whatever the game scores enters the table at the top.

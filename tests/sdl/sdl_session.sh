@@ -6,6 +6,9 @@
 # need, and the play of a game to its ranking. Everything it starts stops when the sourcing script
 # exits.
 #
+#   sdl_suite NAME FOLDER    a native suite's opening: FOLDER is an sdl build folder holding
+#                            kerimo2 (else the suite stops with exit code 2); sets build, program,
+#                            assets and out (FOLDER/NAME, made afresh), then the session in out
 #   sdl_session OUT          an X server of 1400x1050 (room for the window at twice the size) on
 #                            a free display, its log in OUT; sets DISPLAY, SDL's dummy audio
 #                            driver
@@ -39,6 +42,22 @@ game_pid=""
 sdl_finish() {
     [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
     [ -z "$game_pid" ] || wait "$game_pid" 2>/dev/null || true
+}
+
+# shellcheck disable=SC2034  # the suite's folders, for the suite that sources this
+sdl_suite() {
+    local name="$1" folder="$2"
+    build="$(cd "$folder" && pwd)"
+    program="$build/kerimo2"
+    assets="$build/assets"
+    out="$build/$name"
+    if [ ! -x "$program" ]; then
+        echo "$name: $program is missing; build the sdl preset first" >&2
+        exit 2
+    fi
+    rm -rf "$out"
+    mkdir -p "$out"
+    sdl_session "$out"
 }
 
 sdl_session() {

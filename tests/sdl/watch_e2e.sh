@@ -23,23 +23,13 @@ if [ $# -ne 1 ] || [ ! -d "$1" ]; then
     exit 2
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$(cd "$1" && pwd)"
-program="$build/kerimo2"
-assets="$build/assets"
-out="$build/watch_e2e"
-if [ ! -x "$program" ]; then
-    echo "watch e2e: $program is missing; build the sdl preset first" >&2
-    exit 2
-fi
-rm -rf "$out"
-mkdir -p "$out/data" "$out/home"
-data="$out/data"
-# Whatever the program would write outside the data folder would land here.
-export HOME="$out/home" XDG_DATA_HOME="$out/home/data"
-
 # shellcheck source=tests/sdl/sdl_session.sh
 source "$here/sdl_session.sh"
-sdl_session "$out"
+sdl_suite watch_e2e "$1"
+data="$out/data"
+mkdir -p "$data" "$out/home"
+# Whatever the program would write outside the data folder would land here.
+export HOME="$out/home" XDG_DATA_HOME="$out/home/data"
 watch() { /usr/bin/python3 "$here/watch_check.py" "$@"; }
 # Every file of the data folder with its checksum: a change of any byte shows.
 folder_sums() { (cd "$data" && find . -type f ! -name kerimo2.lock -print0 | sort -z |
