@@ -12,6 +12,7 @@
 
 #include "display/display_failure.h"
 #include "display/frame_changes.h"
+#include "display/screen_colors.h"
 #include "display/screen_size.h"
 #include "display/tile_atlas.h"
 #include "platform.h"
@@ -52,17 +53,12 @@ bool fillAsked = false;  // --fill
 SDL_Rect windowedPlace = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 bool wholeWindowDue = true;  // the first frame, and after the window was resized or uncovered
 
-// Each 5-6-5 value as the screen shows it in 8-8-8: every channel widened by repeating its top
-// bits below, as a 16-bit display mode reaches a true-colour screen.
+// Each 5-6-5 value as the screen shows it in 8-8-8, looked up rather than worked out per pixel.
 Uint32 wideningTable[65536];
 
 void FillWideningTable() {
     for (Uint32 value = 0; value < 65536; ++value) {
-        const Uint32 red = (value >> 11) & 0x1F;
-        const Uint32 green = (value >> 5) & 0x3F;
-        const Uint32 blue = value & 0x1F;
-        wideningTable[value] = ((red << 3 | red >> 2) << 16) | ((green << 2 | green >> 4) << 8) |
-                               (blue << 3 | blue >> 2);
+        wideningTable[value] = Rgb888From565(static_cast<uint16_t>(value));
     }
 }
 
