@@ -22,6 +22,24 @@ endif()
 add_subdirectory(kbgm32)
 add_subdirectory(game)
 
+# The page's data, in the static site's folder.
+set(KERIMO_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+# The texts' glyphs, rendered by SDL2_ttf on the build machine exactly as kerimo2 renders them
+# (tools/glyph_atlas), from the font kerimo2 uses.
+include(HostTool)
+include(ShippedFont)
+kerimo_host_tool(glyph_atlas_tool SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/glyph_atlas
+                 PROGRAM make_glyph_atlas)
+set(KERIMO_GLYPH_ATLAS ${KERIMO_SITE_DIR}/glyphs.bin)
+add_custom_command(
+    OUTPUT ${KERIMO_GLYPH_ATLAS}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KERIMO_SITE_DIR}
+    COMMAND ${glyph_atlas_tool_PROGRAM} ${KERIMO_TEXT_FONT} ${KERIMO_GLYPH_ATLAS}
+    DEPENDS glyph_atlas_tool ${glyph_atlas_tool_PROGRAM} ${KERIMO_TEXT_FONT}
+    COMMENT "The texts' glyph atlas"
+    VERBATIM)
+add_custom_target(glyph_atlas ALL DEPENDS ${KERIMO_GLYPH_ATLAS})
+
 if(KERIMO_TESTS)
     # The game without a window (the recording platform, board pictures, random games) and the
     # core's unit tests under node.

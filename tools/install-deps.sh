@@ -45,6 +45,9 @@ packages_package=(dpkg-dev lintian desktop-file-utils appstream man-db file binu
 # on it, because the tests call it themselves). GoogleTest's source and nlohmann-json's headers are
 # compiled into the tests with em++.
 packages_web=("${packages_build[@]}" emscripten nodejs libgtest-dev nlohmann-json3-dev)
+# The texts' glyph atlas, rendered on the build machine with the native program's font library and
+# font (tools/glyph_atlas).
+packages_web+=(pkg-config libsdl2-ttf-dev fonts-ipafont-gothic)
 
 wanted=()
 for group in "${@:-host}"; do
