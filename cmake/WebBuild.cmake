@@ -18,6 +18,13 @@ if(KERIMO_TESTS)
     enable_testing()
 endif()
 
+# The page's sound: the clap and the two pieces' files made by the sound rules, and the pieces
+# rendered into loops for the page.
+set(KERIMO_ASSET_DIR ${CMAKE_BINARY_DIR}/assets CACHE INTERNAL
+    "Where the built pictures and sounds go")
+file(MAKE_DIRECTORY ${KERIMO_ASSET_DIR})
+add_subdirectory(assets/sound)
+
 # The music library's portable part, and the six calls' declarations the game binds.
 add_subdirectory(kbgm32)
 add_subdirectory(game)

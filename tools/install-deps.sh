@@ -45,6 +45,11 @@ packages_package=(dpkg-dev lintian desktop-file-utils appstream man-db file binu
 # on it, because the tests call it themselves). GoogleTest's source and nlohmann-json's headers are
 # compiled into the tests with em++.
 packages_web=("${packages_build[@]}" emscripten nodejs libgtest-dev nlohmann-json3-dev)
+# The page's music: the two pieces rendered at build time by FluidSynth's command line with the sound
+# font kerimo2 plays them with, and compressed as Ogg Vorbis.
+packages_web+=(fluidsynth timgm6mb-soundfont vorbis-tools)
+# The page's tests in a real browser: Chromium driven through WebDriver from Python.
+packages_web+=(chromium chromium-driver python3-selenium)
 
 wanted=()
 for group in "${@:-host}"; do
