@@ -4,7 +4,7 @@ first frame, nothing sounds before the player's first key, after it the opening'
 looping exactly its loop; Enter starts a game and its piece; M mutes, the button unmutes, and the
 choice is still there after a reload. Any console error fails.
 
-    sound_page_test.py [SITE]   (build/web/site by default, or KERIMO_WEB_SITE)"""
+    test_sound.py [SITE]   (build/web/site by default, or KERIMO_WEB_SITE)"""
 
 import json
 import os
@@ -17,6 +17,7 @@ from page_harness import page_session, site_folder
 # The analyser's root mean square on the page's master gain: the pieces play at some 0.01 to
 # 0.2, silence is 0.
 SOUNDING = 0.003
+OPENING, PLAY = 1, 2  # the game's screens as the page tells them
 SITE = ""
 
 STATE = ("const s = kerimoSound; return {context: s.context && s.context.state, "
@@ -48,6 +49,7 @@ class SoundInThePage(unittest.TestCase):
             # The first key: a move on the opening's menu, which stays.
             browser.press(Keys.ARROW_DOWN)
             browser.wait_for("return kerimoSound.running()", what="the AudioContext after a key")
+            self.assertEqual(browser.screen(), OPENING)
             opening = browser.wait_for(
                 f"return kerimoSound.level() > {SOUNDING} && kerimoSound.level()",
                 what="the opening's piece heard")
@@ -82,6 +84,7 @@ class SoundInThePage(unittest.TestCase):
             # Enter starts a game: the play's piece, looping exactly its loop.
             browser.press(Keys.ENTER)
             browser.wait_for("return kerimoSound.sourcePiece === 'music1'", what="the play's piece")
+            self.assertEqual(browser.screen(), PLAY)
             playing = browser.wait_for(
                 f"return kerimoSound.level() > {SOUNDING} && kerimoSound.level()",
                 what="the play's piece heard")
