@@ -2,7 +2,8 @@
 """The page's sound in headless Chromium: nothing sounds before the player's first key, the
 opening's piece asked for before it plays after it, looping its loop's exact length; the clap
 sounds; the scenes' stop and play change the piece; M and the button mute and unmute, and the
-choice is still there after a reload. Any console error fails.
+choice is still there after a reload. Chromium decodes each loop to exactly its length. Any
+console error fails.
 
     sound_browser_test.py PAGE_DIR SITE_DIR   (the test page's folder, the site's sound files)"""
 
@@ -71,6 +72,7 @@ class SoundInChromium(unittest.TestCase):
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver.set_script_timeout(30)
 
     @classmethod
     def tearDownClass(cls):
@@ -169,6 +171,23 @@ class SoundInChromium(unittest.TestCase):
         self.assertEqual((self.state()["muted"], self.state()["stored"]), (False, "0"))
         print(f"levels: opening {opening:.3f}, stopped {quiet:.4f}, clap {clap:.3f}, "
               f"muted {muted:.4f}")
+
+    def test_chromium_decodes_each_loop_to_its_exact_length(self):
+        # The module pads or cuts a loop to its length; a decoder that did either would put a
+        # click at the seam, so Chromium's own decoding is held to the length.
+        with open(os.path.join(SITE_DIR, "music.json"), encoding="utf-8") as handle:
+            loops = json.load(handle)["loops"]
+        self.driver.get(self.address)
+        for piece, loop in sorted(loops.items()):
+            decoded = self.driver.execute_async_script("""
+                const [file, rate, done] = arguments;
+                const decoder = new OfflineAudioContext(2, 1, rate);
+                fetch(file).then((answer) => answer.arrayBuffer())
+                    .then((bytes) => decoder.decodeAudioData(bytes))
+                    .then((buffer) => done([buffer.length, buffer.sampleRate]),
+                          (error) => done(String(error)));
+            """, loop["file"], loop["rate"])
+            self.assertEqual(decoded, [loop["frames"], loop["rate"]], piece)
 
 
 if __name__ == "__main__":
