@@ -43,11 +43,17 @@ packages_package=(dpkg-dev lintian desktop-file-utils appstream man-db file binu
 # The browser build (the web preset): Debian's Emscripten with its prebuilt libraries, so nothing is
 # downloaded at build time; node runs the WebAssembly tests (named here, though Emscripten depends
 # on it, because the tests call it themselves). GoogleTest's source and nlohmann-json's headers are
-# compiled into the tests with em++.
-packages_web=("${packages_build[@]}" emscripten nodejs libgtest-dev nlohmann-json3-dev)
+# compiled into the tests with em++. The pictures and sounds are made for it as for the native
+# builds (art, sound); zip packs the site (tools/make-web.sh). The page's tests run it in Debian's
+# Chromium, headless, driven through its WebDriver with Python's selenium.
+packages_web=("${packages_build[@]}" emscripten nodejs libgtest-dev nlohmann-json3-dev zip
+    chromium chromium-driver python3-selenium)
 # The texts' glyph atlas, rendered on the build machine with the native program's font library and
 # font (tools/glyph_atlas).
 packages_web+=(pkg-config libsdl2-ttf-dev fonts-ipafont-gothic)
+# The page's music: the two pieces rendered at build time by FluidSynth's command line with the sound
+# font kerimo2 plays them with, and compressed as Ogg Vorbis.
+packages_web+=(fluidsynth timgm6mb-soundfont vorbis-tools)
 
 wanted=()
 for group in "${@:-host}"; do
