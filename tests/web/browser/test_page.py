@@ -156,8 +156,8 @@ class PageTest(unittest.TestCase):
         browser.quit()
 
     def play_to_the_ranking(self, browser):
-        """A game of 初級 from the opening, dropped fast until it ends in the ranking."""
-        browser.press(Keys.ARROW_UP)
+        """A game of 中級, the opening's first choice, dropped fast until it ends in the
+        ranking."""
         browser.press(Keys.ENTER)
         browser.wait_for(f"return Module._kerimo_showing_screen() === {PLAY}", what="play")
         browser.press(Keys.ENTER)
@@ -171,27 +171,27 @@ class PageTest(unittest.TestCase):
     def test_a_game_to_its_end_is_ranked_and_kept_over_a_restart(self):
         browser = self.start()
         self.open_game(browser)
-        self.assertIsNotNone(browser.player_file("syo.pod"),
-                             "the ranking file of 初級 made on the first start")
+        self.assertIsNotNone(browser.player_file("tyuu.pod"),
+                             "the ranking file of 中級 made on the first start")
         # Rows of score -1, which any game beats, put in place as the player's file; the page
         # started again reads them.
         before = native_check.encode([["", "", "-1", ""]] * 10)
         browser.run("""
-            Module.FS.writeFile('/kerimo2/syo.pod', new Uint8Array(arguments[0]));
+            Module.FS.writeFile('/kerimo2/tyuu.pod', new Uint8Array(arguments[0]));
             kerimoPage.filesChanged();
         """, list(before))
         browser.wait_stored()
         self.open_game(browser)
-        self.assertEqual(browser.player_file("syo.pod"), before, "the crafted syo.pod")
+        self.assertEqual(browser.player_file("tyuu.pod"), before, "the crafted tyuu.pod")
         self.play_to_the_ranking(browser)
         time.sleep(0.5)
         shot = self.shot(browser, "ranking")
-        after = browser.player_file("syo.pod")
+        after = browser.player_file("tyuu.pod")
         folder = Path(tempfile.mkdtemp())
         (folder / "before.pod").write_bytes(before)
         (folder / "after.pod").write_bytes(after)
         self.check(native_check.entered(folder / "before.pod", folder / "after.pod", PLAYER),
-                   "syo.pod holds the new entry of Tester in row 0")
+                   "tyuu.pod holds the new entry of Tester in row 0")
         self.check(native_check.is_ranking(shot, assets()), "the ranking screen shows")
         if texts_drawn():
             self.check(native_check.ranking(shot, assets(), folder / "after.pod", 0),
@@ -204,9 +204,9 @@ class PageTest(unittest.TestCase):
         # The same profile in a new browser: the ranking and the replay are still there.
         again = self.start()
         self.open_game(again, query="")
-        self.assertEqual(again.player_file("syo.pod"), after, "syo.pod after the restart")
+        self.assertEqual(again.player_file("tyuu.pod"), after, "tyuu.pod after the restart")
         self.assertEqual(again.player_file("replays/last.krp"), kept, "the kept replay")
-        again.press(Keys.ARROW_UP)
+        # F1 shows the table of the difficulty the opening starts with, 中級.
         again.press(Keys.F1)
         again.wait_for(f"return Module._kerimo_showing_screen() === {RANKING}",
                        what="the ranking after F1")
