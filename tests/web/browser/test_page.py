@@ -128,6 +128,14 @@ class PageTest(unittest.TestCase):
         browser.press(Keys.ENTER)
         browser.wait_for(f"return Module._kerimo_showing_screen() === {PLAY}",
                          what="the play screen after RETURN")
+        time.sleep(0.3)
+        paused = self.shot(browser, "play-paused")
+        native_paused = os.path.join(os.path.dirname(native_opening()), "05-paused.png")
+        if os.path.exists(native_paused):
+            # kerimo2's paused game of 初級 from its end-to-end suite: the same outside the next
+            # pieces, which are dealt at random.
+            self.check(native_check.same_picture(paused, native_paused, "paused"),
+                       "the paused play screen equals kerimo2's")
         browser.press(Keys.ENTER)  # out of the pause with the key help
         board = screen_check.Assets(assets())
         background = board.background(screen_check.PLAY_BACKGROUNDS[2])
