@@ -244,6 +244,31 @@ class PageTest(unittest.TestCase):
         self.assertTrue(browser.run("return document.getElementById('closed').hidden;"))
         browser.quit()
 
+    def test_the_canvas_takes_the_largest_whole_scale_that_fits(self):
+        browser = self.start()
+        self.open_game(browser)
+        measure = """
+            const box = document.getElementById('screen').getBoundingClientRect();
+            return [window.innerWidth, window.innerHeight, box.width, box.height, box.left,
+                    box.top];
+        """
+        # Window sizes: room for 1x, for 2x, and a phone's portrait screen smaller than 1x.
+        for size in ((800, 600), (1400, 1100), (360, 640)):
+            browser.driver.set_window_size(*size)
+            time.sleep(0.3)
+            width, height, shown_width, shown_height, left, top = browser.run(measure)
+            fits = min(width / 640, height / 480)
+            scale = int(fits) if fits >= 1 else fits
+            self.assertAlmostEqual(shown_width, int(640 * scale), delta=1, msg=str(size))
+            self.assertAlmostEqual(shown_height, int(480 * scale), delta=1, msg=str(size))
+            # Centred in the window.
+            self.assertAlmostEqual(left, (width - shown_width) / 2, delta=1, msg=str(size))
+            self.assertAlmostEqual(top, (height - shown_height) / 2, delta=1, msg=str(size))
+        self.assertEqual(browser.run(
+            "return getComputedStyle(document.getElementById('screen')).imageRendering;"),
+            "pixelated")
+        browser.quit()
+
     def test_a_hidden_tab_stops_the_game_and_its_frames(self):
         browser = self.start()
         self.open_game(browser)
