@@ -32,9 +32,10 @@ class SoundInThePage(unittest.TestCase):
         from selenium.webdriver.common.by import By
         from selenium.webdriver.common.keys import Keys
 
-        with open(os.path.join(SITE, "music.json"), encoding="utf-8") as handle:
+        site = SITE or site_folder()
+        with open(os.path.join(site, "music.json"), encoding="utf-8") as handle:
             loops = json.load(handle)["loops"]
-        with page_session(SITE) as (server, start):
+        with page_session(site) as (server, start):
             browser = start()
             browser.open(server.address)
             browser.wait_for_game()
