@@ -21,6 +21,8 @@ endif()
 # The music library's portable part, and the six calls' declarations the game binds.
 add_subdirectory(kbgm32)
 add_subdirectory(game)
+# The player's files in the page: the code page 932 tables, the export's archive, the import.
+add_subdirectory(game/web/files)
 
 if(KERIMO_TESTS)
     # The game without a window (the recording platform, board pictures, random games) and the
