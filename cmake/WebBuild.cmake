@@ -1,6 +1,6 @@
 # The browser build (the web preset): the portable core alone (play field, scenes, display logic,
 # files, replays and the music library's portable part) as WebAssembly with Debian's Emscripten,
-# and its tests run under node. No front end yet, no pictures or sounds.
+# its tests run under node, and the page (game/web) that plays it, as a static site in site/.
 
 # em++ runs its JavaScript tools with node, which finds Debian's acorn only through NODE_PATH, and
 # runs on whatever python3 comes first on PATH unless told. The preset sets both for configuring;
@@ -18,11 +18,15 @@ if(KERIMO_TESTS)
     enable_testing()
 endif()
 
+# The pictures and sounds, made by Python on the build machine as for the native builds.
+add_subdirectory(assets)
 # The music library's portable part, and the six calls' declarations the game binds.
 add_subdirectory(kbgm32)
 add_subdirectory(game)
 # The player's files in the page: the code page 932 tables, the export's archive, the import.
 add_subdirectory(game/web/files)
+# The page's data, once every part of the build has named its files.
+kerimo_finish_web_data()
 
 if(KERIMO_TESTS)
     # The game without a window (the recording platform, board pictures, random games) and the

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "input/pad_map.h"
 #include "replay/replay_show.h"
 #include "scenes/game_driver.h"
-#include "sdl/input/logic/pad_map.h"
 
 namespace {
 
