@@ -17,6 +17,7 @@
 #include "files/initial_rank_files.h"
 #include "files/name_limit.h"
 #include "files/player_name.h"
+#include "files/unsaved_result.h"
 #include "input/key_map.h"
 #include "platform.h"
 #include "scenes/game_driver.h"
@@ -213,6 +214,12 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* /*event*/, void* /*userDat
     return EM_FALSE;
 }
 
+// A result the ranking could not save is told on the console, as kerimo2 tells it on the terminal.
+void TellOnConsole(const char* fileName, const char* reason) {
+    std::fprintf(stderr, "kerimo2: this game's result is not in the ranking: %s/%s: %s\n",
+                 PLAYER_FOLDER, fileName, reason);
+}
+
 // The player's name from the page's address, stored as kerimo2's --name stores it; else the
 // stored one stays.
 void TakeNameFromAddress() {
@@ -268,6 +275,7 @@ int main() {
     }
     SetFilesChangedListener(kerimo_files_changed);
     PutMissingRankFiles(".", "kerimo2");
+    SetUnsavedResultTeller(TellOnConsole);
     TakeNameFromAddress();
     OpenGameMusic(DATA_FOLDER);
     if (!InitDisplay(DATA_FOLDER)) {
