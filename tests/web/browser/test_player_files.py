@@ -105,6 +105,20 @@ class NameForm(PageCase):
             self.assertEqual(browser.run(
                 "return document.getElementById('name-message').innerText"), "")
             self.shot(browser, "name-form-japanese.png")
+            # Help: the manual served with the page, in a tab of its own.
+            form_tab = browser.driver.current_window_handle
+            browser.driver.find_element(By.ID, "name-help").click()
+            deadline = time.monotonic() + 10
+            while len(browser.driver.window_handles) < 2 and time.monotonic() < deadline:
+                time.sleep(0.1)
+            manual_tab = [h for h in browser.driver.window_handles if h != form_tab][0]
+            browser.driver.switch_to.window(manual_tab)
+            browser.wait_for("return document.readyState === 'complete'", what="the manual")
+            self.assertIn("ケリモⅡ", browser.run("return document.body.innerText"))
+            self.assertTrue(browser.driver.current_url.endswith(
+                "manual/%E3%82%B1%E3%83%AA%E3%83%A2%E2%85%A1.html"), browser.driver.current_url)
+            browser.driver.close()
+            browser.driver.switch_to.window(form_tab)
             browser.driver.find_element(By.ID, "name-start").click()
             browser.wait_for("return document.getElementById('name-form').hidden",
                              what="the form gone after Start")
