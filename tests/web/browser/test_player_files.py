@@ -9,6 +9,7 @@ into KERIMO_WEB_SHOTS, else build/web/browser-shots)
 """
 import json
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -16,6 +17,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_harness  # noqa: E402
+
+sys.path.insert(0, os.path.join(page_harness.SOURCE_TREE, "tools", "web"))
+import offline_site  # noqa: E402
 
 SITE = page_harness.site_folder()
 SHOTS = os.environ.get("KERIMO_WEB_SHOTS",
@@ -265,6 +269,52 @@ class Offline(PageCase):
             browser.wait_for_game()
             browser.wait_for(f"return Module._kerimo_showing_screen() === {OPENING}",
                              what="the opening offline")
+            browser.collect_console()
+
+
+class NewVersion(PageCase):
+    """A copy of the site changed as a new build changes it: the page says a new version is
+    ready, keeps running on the old one until the player takes it, then runs on the new one
+    alone, the old version's cache gone."""
+
+    def test_a_new_version_replaces_the_old_when_taken(self):
+        work = tempfile.TemporaryDirectory()
+        self.addCleanup(work.cleanup)
+        site = os.path.join(work.name, "site")
+        shutil.copytree(SITE, site)
+        worker_template = os.path.join(page_harness.SOURCE_TREE, "game", "web", "page", "sw.js")
+        cache_names = "return caches.keys().then((names) => names.sort().join(' '));"
+        with page_harness.page_session(site) as (server, start):
+            browser = start()
+            self.open_game(browser, server)
+            browser.wait_for("return navigator.serviceWorker.controller !== null",
+                             what="the page under its service worker")
+            old_caches = browser.run(cache_names)
+            self.assertEqual(len(old_caches.split()), 1, old_caches)
+            # The new build: a file of the site changed, and its worker written again.
+            with open(os.path.join(site, "player_files.css"), "a", encoding="utf-8") as file:
+                file.write("\n/* the next version */\n")
+            self.assertEqual(offline_site.main(site, worker_template), 0)
+            browser.open(server.address)
+            browser.wait_for_game()
+            browser.wait_for("return !document.getElementById('update-ready').hidden",
+                             what="the new version offered")
+            # Until taken, the page runs on the old version's files only.
+            served = browser.run("return fetch('player_files.css').then((r) => r.text());")
+            self.assertNotIn("the next version", served)
+            self.assertEqual(browser.run(cache_names).split()[0], old_caches)
+            browser.run("document.getElementById('update-now').click()")
+            browser.wait_for("return document.readyState === 'complete' && window.Module &&"
+                             " Module.calledRun && document.getElementById('update-ready').hidden"
+                             " && navigator.serviceWorker.controller !== null",
+                             what="the page reloaded on the new version")
+            browser.wait_for_game()
+            served = browser.run("return fetch('player_files.css').then((r) => r.text());")
+            self.assertIn("the next version", served)
+            new_caches = browser.wait_for(
+                "return caches.keys().then((names) => names.length === 1 ? names[0] : '');",
+                what="the old cache deleted")
+            self.assertNotEqual(new_caches, old_caches)
             browser.collect_console()
 
 
