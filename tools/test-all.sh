@@ -68,6 +68,8 @@ run_suite "the whole journey under Wine, from the release archive" \
 
 # After the Windows suites: the native screens are compared with their screenshots.
 run_suite "the native program (end-to-end)" tests/sdl/game_e2e.sh build/sdl build/windows
+# After the native suite: the page's opening is compared with kerimo2's screenshot.
+run_suite "the page in Chromium (end-to-end)" tests/web/browser/run_browser_tests.sh build/web build/sdl
 run_suite "the native program's Debian package" tests/sdl/package_test.sh build/sdl
 run_suite "the player's build without the tests' packages" \
     tests/sdl/player_build_test.sh build/player_build

@@ -269,7 +269,7 @@ const kerimoFiles = {
 <div class="name-row"><input id="name-input" type="text" spellcheck="false" lang="ja">
 <span id="name-bytes"></span></div>
 <div class="name-buttons"><button id="name-start" type="submit"></button>
-<button id="name-help" type="button" data-manual="manual/%E3%82%B1%E3%83%AA%E3%83%A2%E2%85%A1.html">
+<button id="name-help" type="button" data-manual="manual.html">
 </button></div>
 <div id="name-message" role="alert"></div>
 <p class="name-version"><span id="name-version"></span><br><span id="name-credit"></span></p>

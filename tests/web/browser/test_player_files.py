@@ -119,8 +119,8 @@ class NameForm(PageCase):
             browser.driver.switch_to.window(manual_tab)
             browser.wait_for("return document.readyState === 'complete'", what="the manual")
             self.assertIn("ケリモⅡ", browser.run("return document.body.innerText"))
-            self.assertTrue(browser.driver.current_url.endswith(
-                "manual/%E3%82%B1%E3%83%AA%E3%83%A2%E2%85%A1.html"), browser.driver.current_url)
+            self.assertTrue(browser.driver.current_url.endswith("/manual.html"),
+                            browser.driver.current_url)
             browser.driver.close()
             browser.driver.switch_to.window(form_tab)
             browser.driver.find_element(By.ID, "name-start").click()
