@@ -5,8 +5,9 @@ damaged archive is refused with nothing changed; the service worker serves the p
 server stopped. Any console error fails a test.
 
 Usage: player_files_test.py  (the site from KERIMO_WEB_SITE, else build/web/site; screenshots
-into KERIMO_WEB_SHOTS, else build/web/browser-shots)
+into KERIMO_BROWSER_SHOTS, else build/web/browser)
 """
+import io
 import json
 import os
 import shutil
@@ -15,6 +16,8 @@ import tempfile
 import time
 import unittest
 
+from PIL import Image
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_harness  # noqa: E402
 
@@ -22,8 +25,8 @@ sys.path.insert(0, os.path.join(page_harness.SOURCE_TREE, "tools", "web"))
 import offline_site  # noqa: E402
 
 SITE = page_harness.site_folder()
-SHOTS = os.environ.get("KERIMO_WEB_SHOTS",
-                       os.path.join(page_harness.SOURCE_TREE, "build", "web", "browser-shots"))
+SHOTS = os.environ.get("KERIMO_BROWSER_SHOTS",
+                       os.path.join(page_harness.SOURCE_TREE, "build", "web", "browser"))
 OPENING = 1
 RANKING = 3
 RANK_FILE_SIZE = 590
@@ -203,7 +206,11 @@ class ExportImport(PageCase):
         browser.wait_for(f"return Module._kerimo_showing_screen() === {RANKING}",
                          what="the ranking screen")
         time.sleep(0.5)
-        picture = browser.canvas_rgb()
+        png = browser.canvas_png()
+        os.makedirs(SHOTS, exist_ok=True)
+        with open(os.path.join(SHOTS, "files-ranking.png"), "wb") as file:
+            file.write(png)
+        picture = Image.open(io.BytesIO(png)).convert("RGB").tobytes()
         browser.press(Keys.RETURN)
         browser.wait_for(f"return Module._kerimo_showing_screen() === {OPENING}",
                          what="the opening again")
