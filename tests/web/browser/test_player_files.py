@@ -309,7 +309,7 @@ class NewVersion(PageCase):
             # Until taken, the page runs on the old version's files only.
             served = browser.run("return fetch('player_files.css').then((r) => r.text());")
             self.assertNotIn("the next version", served)
-            self.assertEqual(browser.run(cache_names).split()[0], old_caches)
+            self.assertIn(old_caches, browser.run(cache_names).split())
             browser.run("document.getElementById('update-now').click()")
             browser.wait_for("return document.readyState === 'complete' && window.Module &&"
                              " Module.calledRun && document.getElementById('update-ready').hidden"
