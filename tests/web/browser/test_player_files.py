@@ -112,6 +112,28 @@ class NameForm(PageCase):
             self.assertEqual(browser.run(
                 "return document.getElementById('name-message').innerText"), "")
             self.shot(browser, "name-form-japanese.png")
+            # An input method's composition, as the browser reports it: left alone while it
+            # composes (the field shows what is composed), judged whole at its commit.
+            composing = browser.run("""
+                const field = document.getElementById('name-input');
+                const before = field.value;
+                field.dispatchEvent(new CompositionEvent('compositionstart', {data: ''}));
+                field.value = before + 'かんじへんかん';
+                field.dispatchEvent(new InputEvent('input', {isComposing: true,
+                                                            inputType: 'insertCompositionText'}));
+                const during = [field.value,
+                                document.getElementById('name-message').innerText];
+                field.dispatchEvent(new CompositionEvent('compositionend',
+                                                         {data: 'かんじへんかん'}));
+                return during.concat([field.value,
+                                      document.getElementById('name-message').innerText]);
+            """)
+            self.assertEqual(composing[:2], ["ケリモⅡ漢字様かんじへんかん", ""])
+            self.assertEqual(composing[2], "ケリモⅡ漢字様")
+            self.assertEqual(composing[3].split("\n"), messages["tooLong"])
+            field.send_keys("\b")
+            field.send_keys("様")
+            self.assertEqual(field.get_attribute("value"), "ケリモⅡ漢字様")
             # Help: the manual served with the page, in a tab of its own.
             form_tab = browser.driver.current_window_handle
             browser.driver.find_element(By.ID, "name-help").click()
@@ -135,7 +157,9 @@ class NameForm(PageCase):
             # Stored: the next start goes straight to the game, the form still at hand.
             browser.open(server.address)
             browser.wait_for_game()
-            time.sleep(0.5)
+            # The bar shows when the form would have opened.
+            browser.wait_for("return !document.getElementById('files-bar').hidden",
+                             what="the files' bar")
             self.assertTrue(browser.run("return document.getElementById('name-form').hidden"))
             browser.driver.find_element(By.ID, "name-open").click()
             self.assertEqual(browser.driver.find_element(By.ID, "name-input")
