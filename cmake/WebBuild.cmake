@@ -51,6 +51,8 @@ ExternalProject_Add(web_native_tools
 # The music library's portable part, and the six calls' declarations the game binds.
 add_subdirectory(kbgm32)
 add_subdirectory(game)
+# The player's files in the page: the code page 932 tables, the export's archive, the import.
+add_subdirectory(game/web/files)
 # The texts' glyphs, rendered by SDL2_ttf on the build machine exactly as kerimo2 renders them
 # (tools/glyph_atlas), from the font kerimo2 uses.
 include(ShippedFont)

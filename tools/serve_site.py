@@ -14,6 +14,8 @@ MIME_TYPES = {
     ".css": "text/css; charset=utf-8",
     ".wasm": "application/wasm",
     ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
+    ".zip": "application/zip",
     ".txt": "text/plain; charset=utf-8",
     ".bmp": "image/bmp",
     ".png": "image/png",

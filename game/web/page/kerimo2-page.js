@@ -79,12 +79,13 @@ const kerimoPage = {
         FS.mkdir(PLAYER_FOLDER);
         FS.mount(Module.IDBFS, {}, PLAYER_FOLDER);
         Module.addRunDependency('kerimo2-folder');
-        FS.syncfs(true, (error) => {
+        // Read only once this tab is the one that writes the folder (player_files.js).
+        kerimoFiles.claimFolder(() => FS.syncfs(true, (error) => {
             if (error) {
                 console.error('kerimo2: the player\'s files could not be read:', error);
             }
             Module.removeRunDependency('kerimo2-folder');
-        });
+        }));
         Module.addRunDependency('kerimo2-data');
         this.fetchData().then(() => Module.removeRunDependency('kerimo2-data'), (error) => {
             console.error('kerimo2: the game\'s data could not be loaded:', error);
