@@ -18,6 +18,9 @@ from page_harness import page_session, site_folder
 # 0.2, silence is 0.
 SOUNDING = 0.003
 OPENING, PLAY = 1, 2  # the game's screens as the page tells them
+# A name in the address, so that the page starts the game rather than its name form, which would
+# take the keys.
+NAMED = "?name=Tester"
 SITE = ""
 
 STATE = ("const s = kerimoSound; return {context: s.context && s.context.state, "
@@ -37,7 +40,7 @@ class SoundInThePage(unittest.TestCase):
             loops = json.load(handle)["loops"]
         with page_session(site) as (server, start):
             browser = start()
-            browser.open(server.address)
+            browser.open(server.address + NAMED)
             browser.wait_for_game()
             browser.wait_for("return kerimoSound.loops.size === 2",
                              what="the loops fetched after the first frame")
@@ -66,7 +69,7 @@ class SoundInThePage(unittest.TestCase):
                              (True, "1", "true", "music2"), "muted, the music going on unheard")
 
             # Reloaded: still muted, before and after the first key.
-            browser.open(server.address)
+            browser.open(server.address + NAMED)
             browser.wait_for_game()
             state = browser.run(STATE)
             self.assertEqual((state["muted"], state["button"]), (True, "true"))
