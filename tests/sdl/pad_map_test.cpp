@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scenes/virtual_keys.h"
-#include "sdl/input/logic/pad_map.h"
+#include "input/pad_map.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "sdl/input/logic/pad_map.h"
+#include "input/pad_map.h"
 
 // Handles a controller event; true when it was one.
 bool HandleGamepadEvent(const SDL_Event& event);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sdl/input/logic/pad_map.h"
+#include "input/pad_map.h"
 
 // The four places the focus can stand, in the order Tab visits them.
 enum class EntryFocus { FIELD, START, HELP, EXIT };

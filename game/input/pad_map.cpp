@@ -1,4 +1,4 @@
-#include "sdl/input/logic/pad_map.h"
+#include "input/pad_map.h"
 
 #include "scenes/virtual_keys.h"
 
