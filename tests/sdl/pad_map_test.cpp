@@ -2,8 +2,8 @@
 // repeat of a held direction.
 #include <gtest/gtest.h>
 
-#include "scenes/virtual_keys.h"
 #include "input/pad_map.h"
+#include "scenes/virtual_keys.h"
 
 namespace {
 

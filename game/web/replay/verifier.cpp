@@ -71,8 +71,7 @@ extern "C" {
 
 // Verifies the bytes of the file named; the exit code kerimo2 --verify would give. The lines and
 // the refusal stay readable until the next call.
-EMSCRIPTEN_KEEPALIVE int32_t kerimo_verify(const char* name, const uint8_t* bytes,
-                                           int32_t length) {
+EMSCRIPTEN_KEEPALIVE int32_t kerimo_verify(const char* name, const uint8_t* bytes, int32_t length) {
     lastReport = VerifyReplayBytes(name, bytes, length > 0 ? static_cast<size_t>(length) : 0);
     return lastReport.code;
 }
