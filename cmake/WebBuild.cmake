@@ -1,6 +1,6 @@
 # The browser build (the web preset): the portable core alone (play field, scenes, display logic,
 # files, replays and the music library's portable part) as WebAssembly with Debian's Emscripten,
-# and its tests run under node. No front end yet, no pictures or sounds.
+# its tests run under node, and the page (game/web) that plays it, as a static site in site/.
 
 # em++ runs its JavaScript tools with node, which finds Debian's acorn only through NODE_PATH, and
 # runs on whatever python3 comes first on PATH unless told. The preset sets both for configuring;
@@ -18,9 +18,19 @@ if(KERIMO_TESTS)
     enable_testing()
 endif()
 
+# The pictures and sounds, made by Python on the build machine as for the native builds.
+add_subdirectory(assets)
 # The music library's portable part, and the six calls' declarations the game binds.
 add_subdirectory(kbgm32)
 add_subdirectory(game)
+# The demo replays of the page's opening, made as kerimo2's are, by their tool run under node (with
+# node's own file system, where the build's folders are).
+add_subdirectory(tools/demos)
+target_link_options(make_demo_replays PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+kerimo_web_data(${KERIMO_DEMO_REPLAYS})
+# The page's data, once every part of the build has named its files.
+kerimo_finish_web_data()
+add_dependencies(kerimo2_web_data demo_replays)
 
 if(KERIMO_TESTS)
     # The game without a window (the recording platform, board pictures, random games) and the

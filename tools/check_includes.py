@@ -19,7 +19,7 @@ from pathlib import Path
 # front ends live under game/ and use the Windows layer (windows/) and the music library's header;
 # the library uses no game. Inside the core, the play field and the game's files use neither the
 # scenes nor a front end.
-ABOVE_THE_RULES = ("game/scenes", "game/shell", "game/sdl")
+ABOVE_THE_RULES = ("game/scenes", "game/shell", "game/sdl", "game/web")
 RULES = [
     ("game", ("game", "kbgm32", "windows"), ()),
     ("game/files", ("game", "kbgm32", "windows"), ABOVE_THE_RULES),

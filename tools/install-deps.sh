@@ -43,8 +43,11 @@ packages_package=(dpkg-dev lintian desktop-file-utils appstream man-db file binu
 # The browser build (the web preset): Debian's Emscripten with its prebuilt libraries, so nothing is
 # downloaded at build time; node runs the WebAssembly tests (named here, though Emscripten depends
 # on it, because the tests call it themselves). GoogleTest's source and nlohmann-json's headers are
-# compiled into the tests with em++.
-packages_web=("${packages_build[@]}" emscripten nodejs libgtest-dev nlohmann-json3-dev)
+# compiled into the tests with em++. The pictures and sounds are made for it as for the native
+# builds (art, sound); zip packs the site (tools/make-web.sh). The page's tests run it in Debian's
+# Chromium, headless, driven through its WebDriver with Python's selenium.
+packages_web=("${packages_build[@]}" emscripten nodejs libgtest-dev nlohmann-json3-dev zip
+    chromium chromium-driver python3-selenium)
 
 wanted=()
 for group in "${@:-host}"; do

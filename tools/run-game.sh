@@ -13,8 +13,12 @@
 # overwrites the player's "krm.ini" or ranking files in that folder: it copies only the programs,
 # music, sound and manual, and makes a ranking file only where none is.
 #
+# With --web, the page instead: builds the web preset (build/web/site), serves that folder on
+# 127.0.0.1 on a free port and prints the address to open in a browser, until Ctrl+C.
+#
 # Usage: tools/run-game.sh [KERIMO2 OPTION]...   the native game (kerimo2 --help lists its options)
 #        tools/run-game.sh --wine                the Windows launcher and game under Wine
+#        tools/run-game.sh --web                 the page, served on 127.0.0.1 for a browser
 #        tools/run-game.sh --help                this usage
 # From a graphical session: without a display it says so and exits non-zero before doing anything.
 set -euo pipefail
@@ -92,9 +96,26 @@ run_wine() {
     exit $status
 }
 
+run_web() {
+    tools/install-deps.sh build art sound web
+    if [ ! -f build/web/CMakeCache.txt ]; then
+        cmake --preset web
+    fi
+    cmake --build --preset web --target kerimo2_web
+    exec /usr/bin/python3 -B tools/serve_site.py build/web/site
+}
+
 case "${1:-}" in
     -h | --help)
         usage
+        ;;
+    --web)
+        if [ $# -gt 1 ]; then
+            echo "run-game: --web takes no further options (the name goes in the page's address," \
+                "?name=...)" >&2
+            exit 2
+        fi
+        run_web
         ;;
     --wine)
         if [ $# -gt 1 ]; then

@@ -25,6 +25,14 @@ size_t writeBudget = NO_WRITE_LIMIT;
 
 char lastProblem[128] = "";
 
+void (*filesChanged)() = nullptr;
+
+void NoteFilesChanged() {
+    if (filesChanged != nullptr) {
+        filesChanged();
+    }
+}
+
 void NoteProblem(const char* text) {
     std::snprintf(lastProblem, sizeof lastProblem, "%s", text);
 }
@@ -159,6 +167,7 @@ bool PutInPlace(const char* fileName, const uint8_t* bytes, size_t length, const
         return false;
     }
     FlushFolderOf(fileName);
+    NoteFilesChanged();
     return true;
 }
 
@@ -182,6 +191,10 @@ void FailFileWritesAfter(size_t bytes) {
 
 void StopFailingFileWrites() {
     writeBudget = NO_WRITE_LIMIT;
+}
+
+void SetFilesChangedListener(void (*listener)()) {
+    filesChanged = listener;
 }
 
 const char* LastFileProblem() {
@@ -262,6 +275,7 @@ bool MakeFolder(const char* folderName) {
         NoteError(errno);
         return false;
     }
+    NoteFilesChanged();
     return true;
 }
 
@@ -293,6 +307,7 @@ bool RemoveFile(const char* fileName) {
         NoteError(errno);
         return false;
     }
+    NoteFilesChanged();
     return true;
 }
 

@@ -57,7 +57,14 @@ int PutIfMissing(const std::string& folder, const std::string& shownFolder, cons
         unlink(passing.c_str());
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no hard links. Its one page holds the folder alone and runs
+    // no other code between the look above and this step, so nothing can have made the file
+    // meanwhile, and a rename puts it in place as whole.
+    const bool linked = std::rename(passing.c_str(), path.c_str()) == 0;
+#else
     const bool linked = link(passing.c_str(), path.c_str()) == 0 || errno == EEXIST;
+#endif
     const int linkError = errno;
     unlink(passing.c_str());
     if (!linked) {

@@ -1,7 +1,7 @@
 // The key codes key_map.h mirrors are SDL's own: checked where SDL's header is at hand.
 #include <SDL.h>
 
-#include "sdl/input/logic/key_map.h"
+#include "input/key_map.h"
 
 static_assert(SDL_KEY_RETURN == SDLK_RETURN, "SDL key code of Return");
 static_assert(SDL_KEY_ESCAPE == SDLK_ESCAPE, "SDL key code of Escape");

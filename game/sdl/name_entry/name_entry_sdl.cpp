@@ -9,10 +9,10 @@
 
 #include "display/text_grid.h"
 #include "files/player_name.h"
+#include "input/key_map.h"
 #include "platform.h"
 #include "sdl/display/display_sdl.h"
 #include "sdl/input/gamepad_sdl.h"
-#include "sdl/input/logic/key_map.h"
 #include "sdl/name_entry/logic/file_url.h"
 #include "sdl/name_entry/logic/name_entry.h"
 #include "sdl/name_entry/logic/name_entry_layout.h"

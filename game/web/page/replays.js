@@ -47,10 +47,82 @@
         return verifyWith(verifier, file.name, bytes);
     }
 
-    const api = {verifyWith: verifyWith, verifyFile: verifyFile};
+    // The kept replays in the player's folder (replays/), newest name first as the folder sorts.
+    function keptReplays(FS, folder) {
+        let names;
+        try {
+            names = FS.readdir(`${folder}/replays`);
+        } catch (error) {
+            return [];  // no game kept yet
+        }
+        return names.filter((name) => name.endsWith('.krp')).sort();
+    }
+
+    // The page's replay panel: a file verified as kerimo2 --verify does, and the kept replays to
+    // watch, listed when the panel opens.
+    function installReplayPanel(doc, getFS, folder) {
+        const input = doc.getElementById('verify-file');
+        const output = doc.getElementById('verify-output');
+        const list = doc.getElementById('kept-replays');
+        input.addEventListener('change', async () => {
+            const file = input.files[0];
+            if (!file) {
+                return;
+            }
+            output.textContent = '';
+            output.dataset.code = '';
+            const report = await verifyFile(doc, file);
+            output.textContent = report.lines + report.refusal;
+            output.dataset.code = String(report.code);
+        });
+        // Keys typed in the panel are the panel's, not the game's.
+        for (const type of ['keydown', 'keyup']) {
+            doc.getElementById('replays').addEventListener(type, (event) => event.stopPropagation());
+        }
+        doc.getElementById('replays').addEventListener('toggle', (event) => {
+            if (!event.target.open) {
+                return;
+            }
+            list.textContent = '';
+            for (const name of keptReplays(getFS(), folder)) {
+                const item = doc.createElement('li');
+                const link = doc.createElement('a');
+                link.href = `?replay=${encodeURIComponent(name)}`;
+                link.textContent = name;
+                item.appendChild(link);
+                list.appendChild(item);
+            }
+        });
+    }
+
+    // The program's calls: a replay watched has ended (ESC, or RETURN after its end), or could
+    // not be watched.
+    function watchingEnded() {
+        const address = new URL(root.location.href);
+        address.searchParams.delete('replay');
+        root.location.replace(address.href);
+    }
+
+    function watchingRefused(text) {
+        const notice = root.document.getElementById('watch-problem');
+        notice.textContent = text;
+        notice.hidden = false;
+        console.warn(text);
+    }
+
+    const api = {
+        verifyWith: verifyWith,
+        verifyFile: verifyFile,
+        keptReplays: keptReplays,
+        installReplayPanel: installReplayPanel,
+        watchingEnded: watchingEnded,
+        watchingRefused: watchingRefused,
+    };
     if (typeof module !== 'undefined' && module.exports) {
         module.exports = api;
     } else {
-        root.KerimoReplays = api;
+        root.kerimoReplays = api;
+        // The player's folder of the page (kerimo2-page.js).
+        installReplayPanel(root.document, () => root.Module.FS, '/kerimo2');
     }
 })(typeof globalThis !== 'undefined' ? globalThis : this);

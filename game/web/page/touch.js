@@ -197,5 +197,7 @@
         module.exports = api;
     } else {
         root.KerimoTouch = api;
+        const doc = root.document;
+        installTouchControls(doc, doc.getElementById('touch-controls'), doc.getElementById('screen'));
     }
 })(typeof globalThis !== 'undefined' ? globalThis : this);

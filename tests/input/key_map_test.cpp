@@ -2,8 +2,8 @@
 // belong to the window.
 #include <gtest/gtest.h>
 
+#include "input/key_map.h"
 #include "scenes/virtual_keys.h"
-#include "sdl/input/logic/key_map.h"
 
 namespace {
 

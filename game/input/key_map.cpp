@@ -1,4 +1,4 @@
-#include "sdl/input/logic/key_map.h"
+#include "input/key_map.h"
 
 #include "scenes/virtual_keys.h"
 

@@ -1,0 +1,228 @@
+"""The page in a real browser: the site served on 127.0.0.1, Debian's Chromium driven headless
+through selenium on a profile of its own, every console message collected (an error fails the
+test), the canvas read back, keys sent, the browser restarted on the same profile."""
+
+import base64
+import contextlib
+import io
+import os
+import shutil
+import socket
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE_TREE = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+# The run command's server of the site: the tests serve the page as a player's run does.
+sys.path.insert(0, os.path.join(SOURCE_TREE, "tools"))
+import serve_site  # noqa: E402
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+SCREEN_WIDTH = 640
+SCREEN_HEIGHT = 480
+
+
+class SiteServer:
+    """The site served from `folder` on a free port of 127.0.0.1 until stopped."""
+
+    def __init__(self, folder):
+        self.server = serve_site.make_server(folder)
+        self.port = self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    @property
+    def address(self):
+        return f"http://127.0.0.1:{self.port}/"
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class ConsoleError(AssertionError):
+    """The page wrote an error to the console."""
+
+
+def decode_png_rgb(png):
+    """The RGB pixels of an 8-bit RGBA or RGB PNG (as a canvas's toDataURL gives), row by row,
+    as bytes of three a pixel, with the width and height."""
+    stream = io.BytesIO(png)
+    if stream.read(8) != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    width = height = 0
+    channels = 0
+    data = b""
+    while True:
+        length = int.from_bytes(stream.read(4), "big")
+        kind = stream.read(4)
+        body = stream.read(length)
+        stream.read(4)
+        if kind == b"IHDR":
+            width = int.from_bytes(body[0:4], "big")
+            height = int.from_bytes(body[4:8], "big")
+            depth, colour = body[8], body[9]
+            if depth != 8 or colour not in (2, 6) or body[12] != 0:
+                raise ValueError(f"PNG of depth {depth}, colour type {colour} not read here")
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            data += body
+        elif kind == b"IEND" or not kind:
+            break
+    raw = zlib.decompress(data)
+    stride = width * channels
+    rows = []
+    previous = bytearray(stride)
+    at = 0
+    for _ in range(height):
+        kind = raw[at]
+        line = bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        unfilter(kind, line, previous, channels)
+        rows.append(line)
+        previous = line
+    rgb = bytearray()
+    for line in rows:
+        if channels == 3:
+            rgb += line
+        else:
+            for x in range(width):
+                rgb += line[x * 4:x * 4 + 3]
+    return width, height, bytes(rgb)
+
+
+def unfilter(kind, line, previous, channels):
+    for i in range(len(line)):
+        left = line[i - channels] if i >= channels else 0
+        up = previous[i]
+        corner = previous[i - channels] if i >= channels else 0
+        if kind == 1:
+            line[i] = (line[i] + left) & 0xFF
+        elif kind == 2:
+            line[i] = (line[i] + up) & 0xFF
+        elif kind == 3:
+            line[i] = (line[i] + (left + up) // 2) & 0xFF
+        elif kind == 4:
+            guess = left + up - corner
+            pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
+            nearest = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+            line[i] = (line[i] + nearest) & 0xFF
+        elif kind != 0:
+            raise ValueError(f"PNG filter {kind}")
+
+
+class PageBrowser:
+    """Headless Chromium on a profile folder that outlives it, so that a browser started again on
+    the same profile finds the page's storage."""
+
+    def __init__(self, profile, window=(800, 600)):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                         "--autoplay-policy=no-user-gesture-required",
+                         f"--user-data-dir={profile}", f"--window-size={window[0]},{window[1]}",
+                         "--no-first-run", "--disable-background-networking",
+                         f"--remote-debugging-port={free_port()}"):
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        self.messages = []
+
+    def open(self, address):
+        self.driver.get(address)
+
+    def collect_console(self):
+        """The console's messages since the last call, kept in `messages`; an error raises."""
+        fresh = self.driver.get_log("browser")
+        self.messages += fresh
+        errors = [entry["message"] for entry in fresh if entry["level"] == "SEVERE"]
+        if errors:
+            raise ConsoleError("console errors:\n" + "\n".join(errors))
+        return fresh
+
+    def run(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
+    def wait_for(self, script, timeout=20, what="the page"):
+        """Waits until the script returns a true value, and returns it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.run(script)
+            if value:
+                return value
+            self.collect_console()
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{what}: not so after {timeout} s ({script})")
+            time.sleep(0.05)
+
+    def wait_for_game(self):
+        """Until the game has started and drawn its first frame."""
+        self.wait_for("return window.Module && Module.calledRun && Module._kerimo_frames_drawn &&"
+                      " Module._kerimo_frames_drawn() > 0", what="the game's first frame")
+
+    def canvas_png(self):
+        url = self.run("return document.getElementById('screen').toDataURL('image/png');")
+        return base64.b64decode(url.split(",", 1)[1])
+
+    def canvas_rgb(self):
+        width, height, rgb = decode_png_rgb(self.canvas_png())
+        assert (width, height) == (SCREEN_WIDTH, SCREEN_HEIGHT), (width, height)
+        return rgb
+
+    def press(self, *keys, pause=0.05):
+        """Presses and releases each key (selenium's Keys) in turn on the page."""
+        from selenium.webdriver.common.action_chains import ActionChains
+
+        for key in keys:
+            ActionChains(self.driver).key_down(key).pause(pause).key_up(key).perform()
+            time.sleep(pause)
+
+    def quit(self):
+        try:
+            self.collect_console()
+        finally:
+            self.driver.quit()
+
+
+@contextlib.contextmanager
+def page_session(site, window=(800, 600)):
+    """A served site and a fresh profile; yields (server, start), where start() opens a browser
+    on the profile (again after the last one quit). Everything is cleaned up afterwards."""
+    server = SiteServer(site)
+    profile = tempfile.mkdtemp(prefix="kerimo2-browser-")
+    browsers = []
+
+    def start():
+        browser = PageBrowser(profile, window)
+        browsers.append(browser)
+        return browser
+
+    try:
+        yield server, start
+    finally:
+        for browser in browsers:
+            with contextlib.suppress(Exception):
+                browser.driver.quit()
+        server.stop()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def site_folder():
+    """The site to test: KERIMO_WEB_SITE, else build/web/site of the source tree."""
+    named = os.environ.get("KERIMO_WEB_SITE")
+    if named:
+        return named
+    return os.path.join(SOURCE_TREE, "build", "web", "site")
