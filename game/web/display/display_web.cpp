@@ -22,10 +22,11 @@
 
 // Puts the changed areas of the RGBA frame (`count` of them, four int32 each: left, top, right,
 // bottom) on the canvas. The ImageData is made over the module's memory each time, since a
-// grown memory leaves an older view empty.
+// grown memory leaves an older view empty. (The JavaScript is kept out of clang-format's hands.)
+// clang-format off
 EM_JS(void, kerimo_put_frame, (const uint8_t* rgba, const int32_t* areas, int32_t count), {
     const canvas = document.getElementById('screen');
-    const context = canvas.getContext('2d', {alpha : false});
+    const context = canvas.getContext('2d', {alpha: false});
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
     const image = new ImageData(pixels, 640, 480);
     for (let i = 0; i < count; ++i) {
@@ -37,8 +38,10 @@ EM_JS(void, kerimo_put_frame, (const uint8_t* rgba, const int32_t* areas, int32_
 });
 
 // The player is told once that the game cannot be shown; the page shows it in place of the game.
-EM_JS(void, kerimo_display_failed, (const char* message),
-      { kerimoPage.displayFailed(UTF8ToString(message)); });
+EM_JS(void, kerimo_display_failed, (const char* message), {
+    kerimoPage.displayFailed(UTF8ToString(message));
+});
+// clang-format on
 
 namespace {
 

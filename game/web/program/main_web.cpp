@@ -17,6 +17,7 @@
 #include "files/initial_rank_files.h"
 #include "files/name_limit.h"
 #include "files/player_name.h"
+#include "files/unsaved_result.h"
 #include "input/key_map.h"
 #include "platform.h"
 #include "scenes/game_driver.h"
@@ -30,14 +31,16 @@
 #define KERIMO2_VERSION "unknown"
 #endif
 
-// The page's side (game/web/page/kerimo2.js), reached through the object it sets up.
+// The page's side (game/web/page/kerimo2-page.js), reached through the object it sets up. The
+// JavaScript is kept out of clang-format's hands, which would break its operators.
+// clang-format off
 EM_JS(void, kerimo_files_changed, (), { kerimoPage.filesChanged(); });
 EM_JS(void, kerimo_game_closed, (), { kerimoPage.gameClosed(); });
 EM_JS(void, kerimo_toggle_fullscreen, (), { kerimoPage.toggleFullscreen(); });
 // The name given in the page's address (?name=...), as UTF-8; empty when none.
 EM_JS(char*, kerimo_name_in_address, (), {
     const name = new URLSearchParams(window.location.search).get('name');
-    if (name == = null) {
+    if (name === null) {
         return 0;
     }
     const size = lengthBytesUTF8(name) + 1;
@@ -46,6 +49,7 @@ EM_JS(char*, kerimo_name_in_address, (), {
     return bytes;
 });
 EM_JS(void, kerimo_warn, (const char* text), { console.warn(UTF8ToString(text)); });
+// clang-format on
 
 namespace {
 
@@ -212,6 +216,12 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* /*event*/, void* /*userDat
     return EM_FALSE;
 }
 
+// A result the ranking could not save is told on the console, as kerimo2 tells it on the terminal.
+void TellOnConsole(const char* fileName, const char* reason) {
+    std::fprintf(stderr, "kerimo2: this game's result is not in the ranking: %s/%s: %s\n",
+                 PLAYER_FOLDER, fileName, reason);
+}
+
 // The player's name from the page's address, stored as kerimo2's --name stores it; else the
 // stored one stays.
 void TakeNameFromAddress() {
@@ -244,13 +254,18 @@ void RequestClose(WindowHandle /*window*/) {
     closeRequested = true;
 }
 
-// For the page's checks: whether the game is active, and how many frames it has drawn.
+// For the page's checks: whether the game is active, how many frames it has drawn, what shows.
 extern "C" EMSCRIPTEN_KEEPALIVE int kerimo_game_active() {
     return GameActive() ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE double kerimo_frames_drawn() {
     return static_cast<double>(framesDrawn);
+}
+
+// Which screen shows: 0 none, 1 the opening, 2 play, 3 the ranking.
+extern "C" EMSCRIPTEN_KEEPALIVE int kerimo_showing_screen() {
+    return static_cast<int>(ShowingScreen());
 }
 
 // The page has loaded the data and the player's folder from the browser's storage (its preRun).
@@ -262,6 +277,7 @@ int main() {
     }
     SetFilesChangedListener(kerimo_files_changed);
     PutMissingRankFiles(".", "kerimo2");
+    SetUnsavedResultTeller(TellOnConsole);
     TakeNameFromAddress();
     OpenGameMusic(DATA_FOLDER);
     if (!InitDisplay(DATA_FOLDER)) {

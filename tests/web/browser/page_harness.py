@@ -190,6 +190,44 @@ class PageBrowser:
             ActionChains(self.driver).key_down(key).pause(pause).key_up(key).perform()
             time.sleep(pause)
 
+    def hold(self, key, code, seconds, every=0.03):
+        """Holds a key down for `seconds` with the keyboard's repeats (keydown events marked as
+        repeats, `every` seconds apart), then lets it go. The repeats are the page's own events:
+        WebDriver presses a key once."""
+        self.run("""
+            const [key, code, seconds, every] = arguments;
+            const send = (type, repeat) => window.dispatchEvent(
+                new KeyboardEvent(type, {key, code, repeat, bubbles: true, cancelable: true}));
+            send('keydown', false);
+            let left = Math.max(0, Math.floor(seconds / every) - 1);
+            const timer = setInterval(() => {
+                if (left-- > 0) {
+                    send('keydown', true);
+                } else {
+                    clearInterval(timer);
+                    send('keyup', false);
+                }
+            }, every * 1000);
+        """, key, code, seconds, every)
+        time.sleep(seconds + 0.1)
+
+    def screen(self):
+        """Which screen the game shows: 0 none, 1 the opening, 2 play, 3 the ranking."""
+        return self.run("return Module._kerimo_showing_screen();")
+
+    def player_file(self, name):
+        """The bytes of a file of the player's folder, None when it is missing."""
+        values = self.run("""
+            const path = '/kerimo2/' + arguments[0];
+            return Module.FS.analyzePath(path).exists ? Array.from(Module.FS.readFile(path)) : null;
+        """, name)
+        return None if values is None else bytes(values)
+
+    def wait_stored(self):
+        """Until every change of the player's files is in the browser's storage."""
+        self.wait_for("return kerimoPage.syncsDone > 0 && !kerimoPage.syncing &&"
+                      " !kerimoPage.syncWanted", what="the player's files stored")
+
     def quit(self):
         try:
             self.collect_console()
