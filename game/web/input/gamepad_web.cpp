@@ -16,10 +16,14 @@ constexpr int64_t POLL_PERIOD_MS = 16;
 PadPollState pads[MAX_PADS];
 bool anyPad = false;
 int64_t lastPollMs = 0;
+void (*wakeLoop)() = nullptr;
 
 EM_BOOL OnGamepadConnected(int /*type*/, const EmscriptenGamepadEvent* /*event*/,
                            void* /*userData*/) {
-    anyPad = true;  // read from the next poll on
+    anyPad = true;  // read from now on
+    if (wakeLoop != nullptr) {
+        wakeLoop();
+    }
     return EM_FALSE;
 }
 
@@ -41,7 +45,8 @@ PadPoll ReadPad(int32_t index) {
 
 }  // namespace
 
-void OpenGamepads() {
+void OpenGamepads(void (*wake)()) {
+    wakeLoop = wake;
     emscripten_set_gamepadconnected_callback(nullptr, EM_FALSE, OnGamepadConnected);
 }
 

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-// Starts listening for controllers plugged in.
-void OpenGamepads();
+// Starts listening for controllers plugged in: `wake` is called when one comes, so that the page's
+// loop reads it from then on.
+void OpenGamepads(void (*wake)());
 // Reads every controller and hands what changed to the game.
 void PollGamepads(int64_t nowMs);
 // Sends a held direction's repeat when it is due.

@@ -39,7 +39,11 @@
     class KeyHolder {
         constructor(send, timers) {
             this.send = send;
-            this.timers = timers || {setTimeout: setTimeout, clearTimeout: clearTimeout};
+            // The page's own timers, called as functions of the window.
+            this.timers = timers || {
+                setTimeout: (fn, ms) => setTimeout(fn, ms),
+                clearTimeout: (id) => clearTimeout(id),
+            };
             this.held = new Map();  // touch id -> {key, timer}
         }
 

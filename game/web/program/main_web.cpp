@@ -297,7 +297,7 @@ int main() {
     start.nowMs = NowMs();
     start.recordReplays = true;
     start.version = KERIMO2_VERSION;
-    if (!StartPageGame(start, DATA_FOLDER)) {
+    if (!StartPageGame(start, DATA_FOLDER, Pump)) {
         return 1;
     }
     Pump();

@@ -11,11 +11,13 @@
 #include "replay/replay_show.h"
 #include "web/input/gamepad_web.h"
 
-// The page's side (game/web/page/replays.js).
+// The page's side (game/web/page/replays.js). The JavaScript is kept out of clang-format's hands,
+// which would break its operators.
+// clang-format off
 // The kept replay named in the page's address (?replay=NAME), as UTF-8; null when none.
 EM_JS(char*, kerimo_replay_in_address, (), {
     const name = new URLSearchParams(window.location.search).get('replay');
-    if (name == = null) {
+    if (name === null) {
         return 0;
     }
     const size = lengthBytesUTF8(name) + 1;
@@ -26,6 +28,7 @@ EM_JS(char*, kerimo_replay_in_address, (), {
 EM_JS(void, kerimo_watching_refused, (const char* text),
       { kerimoReplays.watchingRefused(UTF8ToString(text)); });
 EM_JS(void, kerimo_watching_ended, (), { kerimoReplays.watchingEnded(); });
+// clang-format on
 
 namespace {
 
@@ -56,8 +59,8 @@ bool LoadKeptReplay(const std::string& name, std::string& problem) {
 
 }  // namespace
 
-bool StartPageGame(GameStart start, const char* dataFolder) {
-    OpenGamepads();
+bool StartPageGame(GameStart start, const char* dataFolder, void (*wake)()) {
+    OpenGamepads(wake);
     char* named = kerimo_replay_in_address();
     if (named == nullptr) {
         StartGame(start);
@@ -107,17 +110,18 @@ void PageSetActive(bool active, int64_t nowMs) {
 }
 
 bool AdvancePage(int64_t nowMs) {
-    if (ShowWantsEnd()) {
-        return false;
-    }
-    PollGamepads(nowMs);
-    AdvanceShow(nowMs);
-    // In kerimo2's order: the replay's inputs or the game's tick, then a held direction's repeat.
-    if (ShowHoldsGame()) {
-        RepeatGamepadDirection(nowMs);
-    } else if (GameActive()) {
-        TakeGameTick(nowMs);
-        RepeatGamepadDirection(nowMs);
+    // As kerimo2's loop: the watcher's end, asked for by the input just handled, comes first.
+    if (!ShowWantsEnd()) {
+        PollGamepads(nowMs);
+        AdvanceShow(nowMs);
+        // In kerimo2's order: the replay's inputs or the game's tick, then a held direction's
+        // repeat.
+        if (ShowHoldsGame()) {
+            RepeatGamepadDirection(nowMs);
+        } else if (GameActive()) {
+            TakeGameTick(nowMs);
+            RepeatGamepadDirection(nowMs);
+        }
     }
     if (ShowWantsEnd()) {
         ResetShow();

@@ -12,9 +12,9 @@
 #include "scenes/game_driver.h"
 
 // Starts the game the address asks for; `start` is the playing game's, `dataFolder` holds the
-// shipped demos (ending in a separator). False when the replay named cannot be watched: the page
-// has been told why.
-bool StartPageGame(GameStart start, const char* dataFolder);
+// shipped demos (ending in a separator), `wake` runs the page's loop (a controller plugged in).
+// False when the replay named cannot be watched: the page has been told why.
+bool StartPageGame(GameStart start, const char* dataFolder, void (*wake)());
 
 void PageKeyDown(int32_t virtualKey, bool repeat, int64_t nowMs);
 void PageKeyUp(int64_t nowMs);
