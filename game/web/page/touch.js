@@ -106,8 +106,9 @@
         left: 'M16 4 L6 12 L16 20 Z',
         right: 'M8 4 L18 12 L8 20 Z',
         drop: 'M4 7 L12 17 L20 7 Z M4 19 L20 19 L20 21 L4 21 Z',
-        up: 'M12 4 A8 8 0 1 1 4.5 9.5 L7.3 10.4 A5 5 0 1 0 12 7 L12 10 L7 5.5 L12 1 Z',
-        ccw: 'M12 4 A8 8 0 1 0 19.5 9.5 L16.7 10.4 A5 5 0 1 1 12 7 L12 10 L17 5.5 L12 1 Z',
+        // The arrow's head at the top points the way the trio turns.
+        up: 'M12 4 A8 8 0 1 0 19.5 9.5 L16.7 10.4 A5 5 0 1 1 12 7 L12 10 L17 5.5 L12 1 Z',
+        ccw: 'M12 4 A8 8 0 1 1 4.5 9.5 L7.3 10.4 A5 5 0 1 0 12 7 L12 10 L7 5.5 L12 1 Z',
     };
 
     function makeButton(doc, spec) {
