@@ -18,19 +18,41 @@ if(KERIMO_TESTS)
     enable_testing()
 endif()
 
-# The pictures and sounds, made by Python on the build machine as for the native builds.
+# The pictures and sounds, made by Python on the build machine as for the native builds, and the
+# manual.
 add_subdirectory(assets)
+add_subdirectory(launcher)
+
+# What only a native program of ours can make (the shipped demo replays, played by
+# tools/demos/make_demo_replays): this same source tree configured once more for the build
+# machine, in native/, with the host's compiler and nothing of the tests, and only the targets
+# named in KERIMO_WEB_NATIVE_TARGETS built there. A part of the build that needs another adds its
+# target to that list and takes its outputs from KERIMO_WEB_NATIVE_DIR (they are the byproducts
+# listed in KERIMO_WEB_NATIVE_OUTPUTS), after web_native_tools.
+include(ExternalProject)
+set(KERIMO_WEB_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
+set(KERIMO_WEB_NATIVE_TARGETS demo_replays)
+set(KERIMO_WEB_DEMOS ${KERIMO_WEB_NATIVE_DIR}/assets/demo-hard.krp
+    ${KERIMO_WEB_NATIVE_DIR}/assets/demo-normal.krp ${KERIMO_WEB_NATIVE_DIR}/assets/demo-easy.krp)
+set(KERIMO_WEB_NATIVE_OUTPUTS ${KERIMO_WEB_DEMOS})
+set(native_builds)
+foreach(target IN LISTS KERIMO_WEB_NATIVE_TARGETS)
+    list(APPEND native_builds COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${target})
+endforeach()
+ExternalProject_Add(web_native_tools
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${KERIMO_WEB_NATIVE_DIR}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKERIMO_TESTS=OFF
+               -DKERIMO_SANITIZE=OFF -DKERIMO_SDL=OFF
+    BUILD_COMMAND ${native_builds}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${KERIMO_WEB_NATIVE_OUTPUTS})
 # The music library's portable part, and the six calls' declarations the game binds.
 add_subdirectory(kbgm32)
 add_subdirectory(game)
-# The demo replays of the page's opening, made as kerimo2's are, by their tool run under node (with
-# node's own file system, where the build's folders are).
-add_subdirectory(tools/demos)
-target_link_options(make_demo_replays PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
-kerimo_web_data(${KERIMO_DEMO_REPLAYS})
 # The page's data, once every part of the build has named its files.
 kerimo_finish_web_data()
-add_dependencies(kerimo2_web_data demo_replays)
 
 if(KERIMO_TESTS)
     # The game without a window (the recording platform, board pictures, random games) and the

@@ -4,7 +4,6 @@ test), the canvas read back, keys sent, the browser restarted on the same profil
 
 import base64
 import contextlib
-import io
 import os
 import shutil
 import socket
@@ -12,7 +11,6 @@ import sys
 import tempfile
 import threading
 import time
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_TREE = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
@@ -22,8 +20,6 @@ import serve_site  # noqa: E402
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
-SCREEN_WIDTH = 640
-SCREEN_HEIGHT = 480
 
 
 class SiteServer:
@@ -52,73 +48,6 @@ def free_port():
 
 class ConsoleError(AssertionError):
     """The page wrote an error to the console."""
-
-
-def decode_png_rgb(png):
-    """The RGB pixels of an 8-bit RGBA or RGB PNG (as a canvas's toDataURL gives), row by row,
-    as bytes of three a pixel, with the width and height."""
-    stream = io.BytesIO(png)
-    if stream.read(8) != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG")
-    width = height = 0
-    channels = 0
-    data = b""
-    while True:
-        length = int.from_bytes(stream.read(4), "big")
-        kind = stream.read(4)
-        body = stream.read(length)
-        stream.read(4)
-        if kind == b"IHDR":
-            width = int.from_bytes(body[0:4], "big")
-            height = int.from_bytes(body[4:8], "big")
-            depth, colour = body[8], body[9]
-            if depth != 8 or colour not in (2, 6) or body[12] != 0:
-                raise ValueError(f"PNG of depth {depth}, colour type {colour} not read here")
-            channels = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            data += body
-        elif kind == b"IEND" or not kind:
-            break
-    raw = zlib.decompress(data)
-    stride = width * channels
-    rows = []
-    previous = bytearray(stride)
-    at = 0
-    for _ in range(height):
-        kind = raw[at]
-        line = bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        unfilter(kind, line, previous, channels)
-        rows.append(line)
-        previous = line
-    rgb = bytearray()
-    for line in rows:
-        if channels == 3:
-            rgb += line
-        else:
-            for x in range(width):
-                rgb += line[x * 4:x * 4 + 3]
-    return width, height, bytes(rgb)
-
-
-def unfilter(kind, line, previous, channels):
-    for i in range(len(line)):
-        left = line[i - channels] if i >= channels else 0
-        up = previous[i]
-        corner = previous[i - channels] if i >= channels else 0
-        if kind == 1:
-            line[i] = (line[i] + left) & 0xFF
-        elif kind == 2:
-            line[i] = (line[i] + up) & 0xFF
-        elif kind == 3:
-            line[i] = (line[i] + (left + up) // 2) & 0xFF
-        elif kind == 4:
-            guess = left + up - corner
-            pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
-            nearest = left if pa <= pb and pa <= pc else up if pb <= pc else corner
-            line[i] = (line[i] + nearest) & 0xFF
-        elif kind != 0:
-            raise ValueError(f"PNG filter {kind}")
 
 
 class PageBrowser:
@@ -176,11 +105,6 @@ class PageBrowser:
     def canvas_png(self):
         url = self.run("return document.getElementById('screen').toDataURL('image/png');")
         return base64.b64decode(url.split(",", 1)[1])
-
-    def canvas_rgb(self):
-        width, height, rgb = decode_png_rgb(self.canvas_png())
-        assert (width, height) == (SCREEN_WIDTH, SCREEN_HEIGHT), (width, height)
-        return rgb
 
     def press(self, *keys, pause=0.05):
         """Presses and releases each key (selenium's Keys) in turn on the page."""

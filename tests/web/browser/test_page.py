@@ -218,6 +218,24 @@ class PageTest(unittest.TestCase):
                        "the rows as stored, all in white")
         again.quit()
 
+    def test_escape_on_the_opening_ends_the_game_and_the_page_offers_another(self):
+        browser = self.start()
+        self.open_game(browser)
+        browser.press(Keys.ESCAPE)
+        browser.wait_for("return !document.getElementById('closed').hidden",
+                         what="the closed notice after ESC")
+        self.assertEqual(browser.screen(), 0, "no screen shows once the game has ended")
+        frames = browser.run("return Module._kerimo_frames_drawn();")
+        time.sleep(0.5)
+        self.assertEqual(browser.run("return Module._kerimo_frames_drawn();"), frames,
+                         "nothing drawn after the end")
+        browser.run("document.getElementById('again').click();")
+        browser.wait_for("return document.readyState === 'complete' && window.Module &&"
+                         " Module.calledRun && Module._kerimo_showing_screen() === 1",
+                         what="the opening again after 'start again'")
+        self.assertTrue(browser.run("return document.getElementById('closed').hidden;"))
+        browser.quit()
+
     def test_a_hidden_tab_stops_the_game_and_its_frames(self):
         browser = self.start()
         self.open_game(browser)
