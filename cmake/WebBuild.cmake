@@ -29,7 +29,7 @@ add_subdirectory(launcher)
 # named in KERIMO_WEB_NATIVE_TARGETS built there. A part of the build that needs another adds its
 # target to that list and takes its outputs from KERIMO_WEB_NATIVE_DIR (they are the byproducts
 # listed in KERIMO_WEB_NATIVE_OUTPUTS), after web_native_tools.
-include(ExternalProject)
+include(HostTool)
 set(KERIMO_WEB_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
 set(KERIMO_WEB_NATIVE_TARGETS demo_replays)
 set(KERIMO_WEB_DEMOS ${KERIMO_WEB_NATIVE_DIR}/assets/demo-hard.krp
@@ -42,7 +42,7 @@ endforeach()
 ExternalProject_Add(web_native_tools
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${KERIMO_WEB_NATIVE_DIR}
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKERIMO_TESTS=OFF
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${KERIMO_HOST_CXX} -DKERIMO_TESTS=OFF
                -DKERIMO_SANITIZE=OFF -DKERIMO_SDL=OFF
     BUILD_COMMAND ${native_builds}
     INSTALL_COMMAND ""
@@ -51,6 +51,24 @@ ExternalProject_Add(web_native_tools
 # The music library's portable part, and the six calls' declarations the game binds.
 add_subdirectory(kbgm32)
 add_subdirectory(game)
+# The texts' glyphs, rendered by SDL2_ttf on the build machine exactly as kerimo2 renders them
+# (tools/glyph_atlas), from the font kerimo2 uses.
+include(ShippedFont)
+kerimo_host_tool(glyph_atlas_tool SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/glyph_atlas
+                 PROGRAM make_glyph_atlas)
+# Among the data the page loads into the game's file system before it starts.
+set(KERIMO_GLYPH_ATLAS ${KERIMO_WEB_DATA}/glyphs.bin)
+add_custom_command(
+    OUTPUT ${KERIMO_GLYPH_ATLAS}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KERIMO_WEB_DATA}
+    COMMAND ${glyph_atlas_tool_PROGRAM} ${KERIMO_TEXT_FONT} ${KERIMO_GLYPH_ATLAS}
+    DEPENDS glyph_atlas_tool ${glyph_atlas_tool_PROGRAM} ${KERIMO_TEXT_FONT}
+    COMMENT "The texts' glyph atlas"
+    VERBATIM)
+add_custom_target(glyph_atlas ALL DEPENDS ${KERIMO_GLYPH_ATLAS})
+kerimo_web_data(${KERIMO_GLYPH_ATLAS})
+add_dependencies(kerimo2_web glyph_atlas)
+
 # The page's data, once every part of the build has named its files.
 kerimo_finish_web_data()
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -122,6 +124,58 @@ TEST(TextGrid, EachCharacterOfTheGamesTextsAdvancesByItsCells) {
     // No more than the room given.
     EXPECT_EQ(Advances(TEXT_PAUSE_HELP[0], 5), std::vector<int32_t>(5, 8));
     EXPECT_TRUE(Advances("").empty());
+}
+
+// Every cell of a text, walked as a front end walks it: "x+width:code" for each character.
+std::string Cells(const char* text) {
+    std::string out;
+    const auto length = static_cast<int32_t>(std::strlen(text));
+    for (int32_t offset = 0; offset < length;) {
+        const TextCell cell = TextCellAt(text, offset);
+        char one[32];
+        std::snprintf(one, sizeof one, "%s%d+%d:%X", out.empty() ? "" : " ",
+                      static_cast<int>(cell.x), static_cast<int>(cell.width),
+                      static_cast<unsigned>(cell.code));
+        out += one;
+        EXPECT_EQ(cell.width, SINGLE_BYTE_WIDTH * cell.byteCount) << text;
+        offset += cell.byteCount;
+    }
+    return out;
+}
+
+TEST(TextGrid, EachCharacterHasItsCellAndCodeFromTheBytesAlone) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* cells;
+    };
+    const Case cases[] = {
+        {"single bytes", "A1 ", "0+8:41 8+8:31 16+8:20"},
+        {"得点, double bytes", "\x93\xBE\x93\x5F", "0+16:93BE 16+16:935F"},
+        {"ソ: 0x5C as a second byte is no backslash", "\x83\x5C\\", "0+16:835C 16+8:5C"},
+        {"half-width katakana are one byte", "\xB1\xDF", "0+8:B1 8+8:DF"},
+        {"Ⅰ and Ⅱ", "\x87\x54\x87\x55", "0+16:8754 16+16:8755"},
+        {"～ after a digit", "9\x81\x60", "0+8:39 8+16:8160"},
+        {"a lead byte from the upper range", "\xE0\x40", "0+16:E040"},
+        {"a lead byte alone at the end", "A\x82", "0+8:41 8+8:82"},
+        {"a lead byte with a byte that cannot follow it", "\x82\x20Z", "0+16:8220 16+8:5A"},
+        {"no cells in an empty text", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Cells(c.text), c.cells) << c.what;
+    }
+    // The screens' texts: the cells fill the box exactly, 8 pixels a byte.
+    for (const char* text : {TEXT_EASY, TEXT_PAUSE_HELP[2], TEXT_CREDIT, TEXT_KEY_HELP}) {
+        const auto length = static_cast<int32_t>(std::strlen(text));
+        int32_t right = 0;
+        for (int32_t offset = 0; offset < length;) {
+            const TextCell cell = TextCellAt(text, offset);
+            EXPECT_EQ(cell.x, right) << "cells follow each other without a gap";
+            right = cell.x + cell.width;
+            offset += cell.byteCount;
+        }
+        EXPECT_EQ(right, TextBoxAt(0, 0, length).right);
+    }
 }
 
 TEST(TextGrid, ATextsBoxIsEightPixelsAByteAndSixteenHigh) {

@@ -48,6 +48,9 @@ packages_package=(dpkg-dev lintian desktop-file-utils appstream man-db file binu
 # Chromium, headless, driven through its WebDriver with Python's selenium.
 packages_web=("${packages_build[@]}" emscripten nodejs libgtest-dev nlohmann-json3-dev zip
     chromium chromium-driver python3-selenium)
+# The texts' glyph atlas, rendered on the build machine with the native program's font library and
+# font (tools/glyph_atlas).
+packages_web+=(pkg-config libsdl2-ttf-dev fonts-ipafont-gothic)
 
 wanted=()
 for group in "${@:-host}"; do

@@ -49,6 +49,15 @@ int32_t GridAdvances(const char* text, int32_t* advances, int32_t capacity) {
     return count;
 }
 
+TextCell TextCellAt(const char* text, int32_t offset) {
+    const char* at = text + offset;
+    const int32_t bytes = CharacterBytesAt(at);
+    const auto lead = static_cast<unsigned char>(at[0]);
+    const auto code =
+        static_cast<uint16_t>(bytes == 2 ? lead << 8 | static_cast<unsigned char>(at[1]) : lead);
+    return {offset * SINGLE_BYTE_WIDTH, bytes * SINGLE_BYTE_WIDTH, bytes, code};
+}
+
 TextBox TextBoxAt(int32_t x, int32_t y, int32_t byteCount) {
     return {x, y, x + SINGLE_BYTE_WIDTH * byteCount, y + TEXT_BOX_HEIGHT};
 }

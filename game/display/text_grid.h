@@ -55,6 +55,19 @@ TextFontLayout LayoutForTextFont(TextFontChoice choice);
 // starts in its own cells, whatever widths the font would give it.
 int32_t GridAdvances(const char* text, int32_t* advances, int32_t capacity);
 
+// A character's cell in its text's box, from the code page 932 bytes alone: every front end lays
+// out a text by this one rule (the browser's has no code page 932 conversion to lean on).
+struct TextCell {
+    int32_t x;          // from the box's left edge: 8 for each byte before the character
+    int32_t width;      // 8 or 16
+    int32_t byteCount;  // 1, or 2 for a lead byte with a byte after it
+    uint16_t code;      // the byte, or lead byte * 256 + second byte
+};
+// The cell of the character that starts `offset` bytes into a zero-terminated text (the offset
+// stands on a character's first byte, before the terminating zero). A lead byte alone at the end
+// of the text takes one 8-pixel cell, its code the byte itself.
+TextCell TextCellAt(const char* text, int32_t offset);
+
 // The box of a text of `byteCount` bytes at (x, y), right and bottom exclusive.
 struct TextBox {
     int32_t left;

@@ -1,6 +1,7 @@
-// Which of the player's keys reach the scenes, and as which virtual-key code. Written against the
-// values of SDL's key codes (mirrored below, checked against SDL's own header where the native
-// program is built), so the mapping stays free of SDL and is tested on its own.
+// Which of the player's keys reach the scenes, and as which virtual-key code: one mapping for
+// kerimo2 and the page. Written against the values of SDL's key codes (mirrored below, checked
+// against SDL's own header where the native program is built; the page names its keys in them,
+// web/input/logic/dom_keys.h), so the mapping stays free of SDL and is tested on its own.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The keys of the native program: which reach the scenes, as which virtual-key code, and which
+// The keys of kerimo2 and the page: which reach the scenes, as which virtual-key code, and which
 // belong to the window.
 #include <gtest/gtest.h>
 

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
+#include "display/glyph_atlas.h"
 #include "headless/random_game.h"
 #include "playfield/settling.h"
 #include "scenes/game_context.h"
@@ -143,6 +145,30 @@ TEST(NoAllocation, WhileGamesRun) {
     EXPECT_GE(game.Tally().gameOvers, MIN_GAMES_OVER);
     EXPECT_GT(game.Tally().trios, 200);
     EXPECT_GT(game.Tally().games, MIN_GAMES_OVER);
+}
+
+// The browser draws every text of every frame from the glyph atlas: no allocation for it either.
+TEST(NoAllocation, WhileTextsAreDrawnFromTheGlyphAtlas) {
+    std::vector<GlyphMask> glyphs(2);
+    glyphs[0] = {0x41, 1, -1, 3, 2, {1, 1, 1, 0, 1, 0}};
+    glyphs[1] = {0x82A0, 0, 2, 2, 2, {1, 0, 0, 1}};
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeGlyphAtlas(glyphs, bytes));
+    GlyphAtlas atlas;
+    ASSERT_TRUE(ReadGlyphAtlas(bytes.data(), bytes.size(), atlas));
+    std::vector<uint16_t> frame(640 * 480, 0);
+
+    allocations = 0;
+    counting = true;
+    for (int32_t i = 0; i < 1000; ++i) {
+        DrawAtlasText(atlas, frame.data(), 640, 480, i % 700 - 30, i % 500 - 10,
+                      "A\x82\xA0 Score 12345", 0x0000FF, 0xFFFFFF);
+    }
+    counting = false;
+    const int64_t seen = allocations;
+
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(frame[static_cast<size_t>(640 * 20 + 100)], 0xFFFF) << "texts were drawn";
 }
 
 }  // namespace

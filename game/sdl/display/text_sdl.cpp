@@ -7,17 +7,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "sdl/display/logic/text_font.h"
 #include "sdl/display/logic/text_layout.h"
 
 namespace {
 
-// The font's em in pixels, and where its glyph row stands against the text box: this fills the
-// 8 x 16 grid the way the Windows build's texts do.
-constexpr int FONT_EM = 15;
-constexpr int GLYPH_ROW_TOP = -1;
-constexpr const char* FONT_FILE = "ipag.ttf";
-// Debian's fonts-ipafont-gothic, when the data folder has no copy of its own.
-constexpr const char* SYSTEM_FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 // A run shows few distinct texts (the numbers change); more than this and the cache starts anew.
 constexpr size_t TEXT_CACHE_LIMIT = 512;
 
@@ -32,9 +26,9 @@ void ClearTextCache() {
 }
 
 TTF_Font* OpenTextFont(const std::string& assetDir) {
-    const std::string shipped = assetDir + FONT_FILE;
-    for (const char* path : {shipped.c_str(), SYSTEM_FONT}) {
-        TTF_Font* font = TTF_OpenFont(path, FONT_EM);
+    const std::string shipped = assetDir + TEXT_FONT_FILE;
+    for (const char* path : {shipped.c_str(), SYSTEM_TEXT_FONT}) {
+        TTF_Font* font = TTF_OpenFont(path, TEXT_FONT_EM);
         if (font != nullptr) {
             return font;
         }
@@ -87,8 +81,8 @@ void OpenTexts(const std::string& assetDir) {
         textFont = OpenTextFont(assetDir);
     }
     if (textFont == nullptr) {
-        std::fprintf(stderr, "kerimo2: no font for the texts (%s nor %s)\n", FONT_FILE,
-                     SYSTEM_FONT);
+        std::fprintf(stderr, "kerimo2: no font for the texts (%s nor %s)\n", TEXT_FONT_FILE,
+                     SYSTEM_TEXT_FONT);
     } else {
         TTF_SetFontHinting(textFont, TTF_HINTING_MONO);
     }

@@ -10,9 +10,9 @@
 
 #include "display/display_failure.h"
 #include "display/frame_changes.h"
+#include "display/glyph_atlas.h"
 #include "display/screen_colors.h"
 #include "display/screen_size.h"
-#include "display/text_grid.h"
 #include "display/tile_atlas.h"
 #include "platform.h"
 #include "playfield/cell.h"
@@ -46,6 +46,10 @@ EM_JS(void, kerimo_display_failed, (const char* message), {
 namespace {
 
 std::string pictureFolder;
+// The texts' glyphs, rendered at build time as kerimo2 renders them. Without them each text is its
+// box alone, as kerimo2's texts without a font.
+constexpr const char* GLYPH_ATLAS_FILE = "glyphs.bin";
+GlyphAtlas glyphAtlas;
 ScreenPicture frame;
 ScreenPicture background;
 ScreenPicture sprites;
@@ -87,6 +91,13 @@ bool InitDisplay(const std::string& assetDir) {
     shownFrame.assign(static_cast<size_t>(SCREEN_WIDTH * SCREEN_HEIGHT), 0);
     canvasPixels.assign(static_cast<size_t>(SCREEN_WIDTH * SCREEN_HEIGHT), 0xFF000000U);
     wholeCanvasDue = true;
+    std::vector<uint8_t> atlasBytes;
+    const std::string atlasPath = assetDir + GLYPH_ATLAS_FILE;
+    if (!ReadWholeFile(atlasPath.c_str(), atlasBytes) ||
+        !ReadGlyphAtlas(atlasBytes.data(), atlasBytes.size(), glyphAtlas)) {
+        std::fprintf(stderr, "kerimo2: no glyphs for the texts (%s missing or damaged)\n",
+                     atlasPath.c_str());
+    }
     return LoadBitmapResource(nullptr, reinterpret_cast<SurfaceHandle>(&sprites), "FHSPRITE") != 0;
 }
 
@@ -150,15 +161,13 @@ void DrawCell(WindowHandle /*window*/, const Cell& cell) {
     BlitPicture(sprites, tile.x, tile.y, TILE_SIZE, TILE_SIZE, frame, cell.x, cell.y, true);
 }
 
-void DrawText(int32_t x, int32_t y, const char* text, uint32_t /*textColor*/,
+void DrawText(int32_t x, int32_t y, const char* text, uint32_t textColor,
               uint32_t backgroundColor) {
     if (text == nullptr || text[0] == '\0') {
         return;
     }
-    // The text's box on the grid; its glyphs come with the glyph atlas.
-    const TextBox box = TextBoxAt(x, y, static_cast<int32_t>(std::strlen(text)));
-    FillPicture(frame, box.left, box.top, box.right - box.left, box.bottom - box.top,
-                Rgb565FromColorRef(backgroundColor));
+    DrawAtlasText(glyphAtlas, frame.pixels.data(), frame.width, frame.height, x, y, text, textColor,
+                  backgroundColor);
 }
 
 void FillScreenRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colorRef) {

@@ -128,6 +128,14 @@ class PageTest(unittest.TestCase):
         browser.press(Keys.ENTER)
         browser.wait_for(f"return Module._kerimo_showing_screen() === {PLAY}",
                          what="the play screen after RETURN")
+        time.sleep(0.3)
+        paused = self.shot(browser, "play-paused")
+        native_paused = os.path.join(os.path.dirname(native_opening()), "05-paused.png")
+        if os.path.exists(native_paused):
+            # kerimo2's paused game of 初級 from its end-to-end suite: the same outside the next
+            # pieces, which are dealt at random.
+            self.check(native_check.same_picture(paused, native_paused, "paused"),
+                       "the paused play screen equals kerimo2's")
         browser.press(Keys.ENTER)  # out of the pause with the key help
         board = screen_check.Assets(assets())
         background = board.background(screen_check.PLAY_BACKGROUNDS[2])
@@ -156,8 +164,8 @@ class PageTest(unittest.TestCase):
         browser.quit()
 
     def play_to_the_ranking(self, browser):
-        """A game of 初級 from the opening, dropped fast until it ends in the ranking."""
-        browser.press(Keys.ARROW_UP)
+        """A game of 中級, the opening's first choice, dropped fast until it ends in the
+        ranking."""
         browser.press(Keys.ENTER)
         browser.wait_for(f"return Module._kerimo_showing_screen() === {PLAY}", what="play")
         browser.press(Keys.ENTER)
@@ -171,27 +179,27 @@ class PageTest(unittest.TestCase):
     def test_a_game_to_its_end_is_ranked_and_kept_over_a_restart(self):
         browser = self.start()
         self.open_game(browser)
-        self.assertIsNotNone(browser.player_file("syo.pod"),
-                             "the ranking file of 初級 made on the first start")
+        self.assertIsNotNone(browser.player_file("tyuu.pod"),
+                             "the ranking file of 中級 made on the first start")
         # Rows of score -1, which any game beats, put in place as the player's file; the page
         # started again reads them.
         before = native_check.encode([["", "", "-1", ""]] * 10)
         browser.run("""
-            Module.FS.writeFile('/kerimo2/syo.pod', new Uint8Array(arguments[0]));
+            Module.FS.writeFile('/kerimo2/tyuu.pod', new Uint8Array(arguments[0]));
             kerimoPage.filesChanged();
         """, list(before))
         browser.wait_stored()
         self.open_game(browser)
-        self.assertEqual(browser.player_file("syo.pod"), before, "the crafted syo.pod")
+        self.assertEqual(browser.player_file("tyuu.pod"), before, "the crafted tyuu.pod")
         self.play_to_the_ranking(browser)
         time.sleep(0.5)
         shot = self.shot(browser, "ranking")
-        after = browser.player_file("syo.pod")
+        after = browser.player_file("tyuu.pod")
         folder = Path(tempfile.mkdtemp())
         (folder / "before.pod").write_bytes(before)
         (folder / "after.pod").write_bytes(after)
         self.check(native_check.entered(folder / "before.pod", folder / "after.pod", PLAYER),
-                   "syo.pod holds the new entry of Tester in row 0")
+                   "tyuu.pod holds the new entry of Tester in row 0")
         self.check(native_check.is_ranking(shot, assets()), "the ranking screen shows")
         if texts_drawn():
             self.check(native_check.ranking(shot, assets(), folder / "after.pod", 0),
@@ -204,9 +212,9 @@ class PageTest(unittest.TestCase):
         # The same profile in a new browser: the ranking and the replay are still there.
         again = self.start()
         self.open_game(again, query="")
-        self.assertEqual(again.player_file("syo.pod"), after, "syo.pod after the restart")
+        self.assertEqual(again.player_file("tyuu.pod"), after, "tyuu.pod after the restart")
         self.assertEqual(again.player_file("replays/last.krp"), kept, "the kept replay")
-        again.press(Keys.ARROW_UP)
+        # F1 shows the table of the difficulty the opening starts with, 中級.
         again.press(Keys.F1)
         again.wait_for(f"return Module._kerimo_showing_screen() === {RANKING}",
                        what="the ranking after F1")
@@ -234,6 +242,31 @@ class PageTest(unittest.TestCase):
                          " Module.calledRun && Module._kerimo_showing_screen() === 1",
                          what="the opening again after 'start again'")
         self.assertTrue(browser.run("return document.getElementById('closed').hidden;"))
+        browser.quit()
+
+    def test_the_canvas_takes_the_largest_whole_scale_that_fits(self):
+        browser = self.start()
+        self.open_game(browser)
+        measure = """
+            const box = document.getElementById('screen').getBoundingClientRect();
+            return [window.innerWidth, window.innerHeight, box.width, box.height, box.left,
+                    box.top];
+        """
+        # Window sizes: room for 1x, for 2x, and a phone's portrait screen smaller than 1x.
+        for size in ((800, 600), (1400, 1100), (360, 640)):
+            browser.driver.set_window_size(*size)
+            time.sleep(0.3)
+            width, height, shown_width, shown_height, left, top = browser.run(measure)
+            fits = min(width / 640, height / 480)
+            scale = int(fits) if fits >= 1 else fits
+            self.assertAlmostEqual(shown_width, int(640 * scale), delta=1, msg=str(size))
+            self.assertAlmostEqual(shown_height, int(480 * scale), delta=1, msg=str(size))
+            # Centred in the window.
+            self.assertAlmostEqual(left, (width - shown_width) / 2, delta=1, msg=str(size))
+            self.assertAlmostEqual(top, (height - shown_height) / 2, delta=1, msg=str(size))
+        self.assertEqual(browser.run(
+            "return getComputedStyle(document.getElementById('screen')).imageRendering;"),
+            "pixelated")
         browser.quit()
 
     def test_a_hidden_tab_stops_the_game_and_its_frames(self):

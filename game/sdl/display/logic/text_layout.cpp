@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cp932_bytes.h"
-
 namespace {
 
 // Converts whole input with one conversion descriptor; false on any byte it cannot convert.
@@ -55,10 +53,10 @@ TextLayout LayOutGameText(const char* text) {
     const size_t length = std::strlen(text);
     size_t i = 0;
     while (i < length) {
-        const auto bytes = static_cast<size_t>(CharacterBytesAt(text + i));
-        const auto x = static_cast<int32_t>(i) * SINGLE_BYTE_WIDTH;
-        const auto width = static_cast<int32_t>(bytes) * SINGLE_BYTE_WIDTH;
-        box.glyphs.push_back({x, width, Cp932CharacterToUtf8(text + i, bytes)});
+        // The cells are the core's (display/text_grid.h), so every front end places alike.
+        const TextCell cell = TextCellAt(text, static_cast<int32_t>(i));
+        const auto bytes = static_cast<size_t>(cell.byteCount);
+        box.glyphs.push_back({cell.x, cell.width, Cp932CharacterToUtf8(text + i, bytes)});
         i += bytes;
     }
     box.width = static_cast<int32_t>(length) * SINGLE_BYTE_WIDTH;

@@ -1,7 +1,8 @@
 // The game's texts on the screen's text grid: each single-byte character of code page 932 takes
 // a cell 8 pixels wide, each double-byte one 16, every cell 16 high, and the whole text stands in
-// a box of its background colour 8 pixels a byte wide. Each character comes with its UTF-8 form
-// for the font (converted with iconv). Free of SDL, tested on its own.
+// a box of its background colour 8 pixels a byte wide. The cells are the core's (TextCellAt in
+// display/text_grid.h), which the browser build lays out by as well; each character comes with its
+// UTF-8 form for the font (converted with iconv). Free of SDL, tested on its own.
 #pragma once
 
 #include <cstdint>
