@@ -111,14 +111,14 @@
         ccw: 'M12 4 A8 8 0 1 1 4.5 9.5 L7.3 10.4 A5 5 0 1 0 12 7 L12 10 L7 5.5 L12 1 Z',
     };
 
-    function makeButton(doc, spec) {
+    function makeButton(doc, entry) {
         const button = doc.createElement('button');
         button.type = 'button';
-        button.className = 'touch-key touch-' + spec.id;
-        button.dataset.key = spec.key;
-        button.dataset.repeats = spec.repeats ? '1' : '0';
-        button.setAttribute('aria-label', spec.label);
-        const path = ICONS[spec.id];
+        button.className = 'touch-key touch-' + entry.id;
+        button.dataset.key = entry.key;
+        button.dataset.repeats = entry.repeats ? '1' : '0';
+        button.setAttribute('aria-label', entry.label);
+        const path = ICONS[entry.id];
         if (path !== undefined) {
             const svg = doc.createElementNS(SVG_NS, 'svg');
             svg.setAttribute('viewBox', '0 0 24 24');
@@ -128,7 +128,7 @@
             svg.appendChild(shape);
             button.appendChild(svg);
         } else {
-            button.textContent = spec.title;
+            button.textContent = entry.title;
         }
         return button;
     }
