@@ -68,8 +68,6 @@ run_suite "the whole journey under Wine, from the release archive" \
 
 # After the Windows suites: the native screens are compared with their screenshots.
 run_suite "the native program (end-to-end)" tests/sdl/game_e2e.sh build/sdl build/windows
-# After the native suite: the page's opening is compared with kerimo2's screenshot.
-run_suite "the page in Chromium (end-to-end)" tests/web/browser/run_browser_tests.sh build/web build/sdl
 run_suite "the native program's Debian package" tests/sdl/package_test.sh build/sdl
 run_suite "the player's build without the tests' packages" \
     tests/sdl/player_build_test.sh build/player_build
@@ -78,6 +76,9 @@ run_suite "the native program's quits (50 with ESC, and SDL's late wakeup)" test
 run_suite "the native program's replays: a game kept and verified" tests/sdl/replay_e2e.sh build/sdl
 run_suite "the native program's replays: watched, and the opening's demo" \
     tests/sdl/watch_e2e.sh build/sdl
+# After the native suites: the page's opening is compared with kerimo2's screenshot, and a replay
+# kerimo2 kept is verified in the page.
+run_suite "the page in Chromium (end-to-end)" tests/web/browser/run_browser_tests.sh build/web build/sdl
 
 run_suite "the previews of the pictures and sounds" \
     bash -c 'tools/preview-art.sh build/host && tools/preview-sound.sh build/host'

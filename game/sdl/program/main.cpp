@@ -15,6 +15,7 @@
 #include "platform.h"
 #include "replay/replay_player.h"
 #include "replay/replay_show.h"
+#include "replay/verify_report.h"
 #include "scenes/game_driver.h"
 #include "scenes/game_timer.h"
 #include "sdl/audio/audio_sdl.h"
@@ -316,7 +317,7 @@ int RunGame(const Options& options) {
 bool LoadNamedReplay(const std::string& fileName, Replay& replay) {
     const ReplayLoadResult loaded = LoadReplayFile(fileName.c_str(), replay);
     if (loaded.status != ReplayLoad::OK) {
-        std::fprintf(stderr, "kerimo2: %s: %s\n", fileName.c_str(), loaded.message);
+        std::fputs(ReplayRefusal(fileName.c_str(), loaded).c_str(), stderr);
         return false;
     }
     return true;
@@ -324,27 +325,10 @@ bool LoadNamedReplay(const std::string& fileName, Replay& replay) {
 
 // --verify: the replay played headless, with nothing of SDL started and nothing written.
 int VerifyReplayFile(const std::string& fileName) {
-    Replay replay;
-    if (!LoadNamedReplay(fileName, replay)) {
-        return 2;
-    }
-    const ReplayVerdict verdict = VerifyReplay(replay);
-    const ReplayHeader& header = replay.header;
-    std::printf("reached:  score %d, balloons %d, trios %d\n", static_cast<int>(verdict.score),
-                static_cast<int>(verdict.popped), static_cast<int>(verdict.pieces));
-    std::printf("recorded: score %d, balloons %d, trios %d\n", static_cast<int>(header.score),
-                static_cast<int>(header.popped), static_cast<int>(header.pieces));
-    if (verdict.impossible) {
-        std::printf("NOT verified: the game could not have taken these inputs (%s)\n",
-                    verdict.problem);
-        return 1;
-    }
-    if (!verdict.equal) {
-        std::printf("NOT verified: the replay does not reach its recorded result\n");
-        return 1;
-    }
-    std::printf("verified: the replay reaches its recorded result\n");
-    return 0;
+    const VerifyReport report = VerifyReplayAt(fileName.c_str());
+    std::fputs(report.lines.c_str(), stdout);
+    std::fputs(report.refusal.c_str(), stderr);
+    return report.code;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "web/display/display_web.h"
 #include "web/input/logic/dom_keys.h"
 #include "web/program/logic/page_name.h"
+#include "web/replay/show_web.h"
 
 #ifndef KERIMO2_VERSION
 #define KERIMO2_VERSION "unknown"
@@ -90,10 +91,10 @@ void ScheduleTimer(int64_t nowMs) {
         emscripten_clear_timeout(timerId);
         timerId = 0;
     }
-    if (closed || !GameActive()) {
+    if (closed) {
         return;
     }
-    const int64_t wait = MsUntilGameTick(nowMs);
+    const int64_t wait = MsUntilPageWork(nowMs);
     if (wait >= 0) {
         timerId = emscripten_set_timeout(OnTimer, static_cast<double>(wait), nullptr);
     }
@@ -146,8 +147,9 @@ void Pump() {
         return;
     }
     const int64_t now = NowMs();
-    if (GameActive()) {
-        TakeGameTick(now);
+    if (!AdvancePage(now)) {
+        closed = true;  // the page goes back to the game
+        return;
     }
     if (closeRequested) {
         CloseGame();
@@ -163,7 +165,7 @@ void UpdateActive() {
         return;
     }
     const int64_t now = NowMs();
-    SetGameActive(!pageHidden && windowFocused, now);
+    PageSetActive(!pageHidden && windowFocused, now);
     if (!pageHidden) {
         RepaintWholeCanvas();
         GamePaintRequest();
@@ -187,7 +189,7 @@ EM_BOOL OnKeyDown(int /*type*/, const EmscriptenKeyboardEvent* event, void* /*us
         return EM_FALSE;
     }
     if (!closed) {
-        GameKeyDown(action.virtualKey, NowMs());  // a held key's repeats included
+        PageKeyDown(action.virtualKey, event->repeat != 0, NowMs());
         Pump();
     }
     return EM_TRUE;  // the arrows and space do not scroll the page
@@ -195,7 +197,7 @@ EM_BOOL OnKeyDown(int /*type*/, const EmscriptenKeyboardEvent* event, void* /*us
 
 EM_BOOL OnKeyUp(int /*type*/, const EmscriptenKeyboardEvent* event, void* /*userData*/) {
     if (!closed) {
-        GameKeyUp(NowMs());  // every release, as the window procedure's key-up
+        PageKeyUp(NowMs());
         Pump();
     }
     return KeyCodeFromDom(event->code, event->key) != 0 ? EM_TRUE : EM_FALSE;
@@ -295,7 +297,9 @@ int main() {
     start.nowMs = NowMs();
     start.recordReplays = true;
     start.version = KERIMO2_VERSION;
-    StartGame(start);
+    if (!StartPageGame(start, DATA_FOLDER, Pump)) {
+        return 1;
+    }
     Pump();
     return 0;
 }
