@@ -134,7 +134,10 @@ class TouchTest(PlayTest):
                     view: [innerWidth, innerHeight],
                     canvas: box(document.getElementById('screen')),
                     keys: Array.from(document.querySelectorAll('.touch-key'),
-                                     (k) => [k.className, box(k)])};
+                                     (k) => [k.className, box(k)]),
+                    tools: Array.from(document.querySelectorAll(
+                        '#files-bar, #replays, #sound-toggle, #fullscreen'),
+                        (t) => [t.id, box(t)])};
         """)
         self.assertTrue(layout["touch"], "a coarse pointer shows the touch controls")
         self.assertEqual(layout["view"], list(PHONE))
@@ -149,6 +152,16 @@ class TouchTest(PlayTest):
             self.assertLessEqual(k_right, PHONE[0], name)
             self.assertGreaterEqual(min(k_right - k_left, k_bottom - k_top), 44,
                                     f"{name} large enough for a thumb")
+        # The page's own buttons on the screen, none over another or over a control.
+        self.assertEqual(len(layout["tools"]), 4)
+        boxes = layout["tools"] + layout["keys"]
+        for index, (name, (a_left, a_top, a_right, a_bottom)) in enumerate(boxes):
+            self.assertTrue(0 <= a_left and a_right <= PHONE[0] and 0 <= a_top and
+                            a_bottom <= PHONE[1], f"{name} on the screen")
+            for other, (b_left, b_top, b_right, b_bottom) in boxes[index + 1:]:
+                self.assertFalse(a_left < b_right and b_left < a_right and
+                                 a_top < b_bottom and b_top < a_bottom,
+                                 f"{name} and {other} overlap")
         path = self.shots / "touch-360x640.png"
         path.write_bytes(browser.driver.get_screenshot_as_png())
         print(f"\nthe page on a 360x640 phone: {path}")
