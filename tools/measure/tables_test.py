@@ -10,6 +10,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import frames_table as ft  # noqa: E402
 import memory_table as mt  # noqa: E402
+import web_budget as wb  # noqa: E402
 
 
 class FramesTableTest(unittest.TestCase):
@@ -73,6 +74,46 @@ class MemoryTableTest(unittest.TestCase):
             "opening  steady    4.0 MiB   highest sample   97.7 MiB   (5 samples)",
             "play     steady   10.0 MiB   highest sample   10.0 MiB   (1 samples)",
             "peak over the whole run (VmHWM): 20.0 MiB"])
+
+
+class WebBudgetTest(unittest.TestCase):
+    def setUp(self):
+        self.work = Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, self.work)
+
+    def test_a_first_visit_counts_every_file_as_a_server_sends_it(self):
+        site = self.work / "site"
+        (site / "data").mkdir(parents=True)
+        (site / "index.html").write_text("<p>ケリモⅡ</p>" * 400)  # compresses well
+        (site / "data" / "music1.ogg").write_bytes(bytes(range(256)) * 10)  # sent as it is
+        (site / "data" / "fhsprite.bmp").write_bytes(bytes(range(256)))  # gzip would grow it
+        (site / "kerimo2-web.zip").write_bytes(b"the packed site is no part of it")
+        total, without_music, rows = wb.transfer(site)
+        by_name = {name: (raw, sent) for name, raw, sent in rows}
+        self.assertEqual(sorted(by_name), ["data/fhsprite.bmp", "data/music1.ogg", "index.html"])
+        raw_page, sent_page = by_name["index.html"]
+        self.assertLess(sent_page, raw_page / 10)
+        self.assertEqual(by_name["data/music1.ogg"], (2560, 2560))
+        self.assertEqual(by_name["data/fhsprite.bmp"], (256, 256))
+        self.assertEqual(total, sent_page + 2560 + 256)
+        self.assertEqual(without_music, total - 2560)
+
+    def test_the_pages_processes_are_everything_below_its_driver(self):
+        parents = {10: 1, 11: 10, 12: 11, 13: 11, 20: 1, 21: 20}
+        self.assertEqual(sorted(wb.descendants(10, parents)), [11, 12, 13])
+        self.assertEqual(wb.descendants(13, parents), [])
+
+    def test_ticks_are_read_past_a_name_with_spaces_and_parentheses(self):
+        proc = self.work / "proc"
+        rest = " S 7 " + " ".join(["0"] * 9) + " 30 12 0 0"
+        for pid, name in ((42, "Chrome_ChildIOT"), (43, "a (b) c")):
+            (proc / str(pid)).mkdir(parents=True)
+            (proc / str(pid) / "stat").write_text(f"{pid} ({name}){rest}\n")
+        (proc / "self").mkdir()
+        table = wb.process_table(str(proc))
+        self.assertEqual(table, {42: (7, 42), 43: (7, 42)})
+        self.assertEqual(wb.ticks_of([42, 43, 99], table), 84)
+        self.assertEqual(wb.share(50, 2.0, 100), 25.0)
 
 
 if __name__ == "__main__":

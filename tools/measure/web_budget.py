@@ -1,0 +1,180 @@
+"""The browser build's budgets: what a first visit transfers (compressed as a web server sends
+it), the time from navigation to the page's first frame in headless Chromium, and the processor
+that Chromium's processes for the page take beside kerimo2 on the same screen, in one run.
+
+Usage: web_budget.py transfer SITE
+       web_budget.py first-frame SITE [RUNS]
+       web_budget.py processor SITE SECONDS KERIMO2_PID XVFB_PID DISPLAY WINDOW
+The processor measurement presses Return twice in both games after the opening, as the native
+measurement does, so that both play the same difficulty."""
+
+import gzip
+import os
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+# Files a web server sends as they are: compressing them again gains nothing.
+ALREADY_COMPRESSED = {".ogg", ".opus", ".png", ".ico", ".zip", ".gz"}
+# The page's music, fetched after the first frame.
+MUSIC = {".ogg", ".opus"}
+# gzip's level as common servers use it for their on-the-fly compression.
+SERVER_GZIP_LEVEL = 6
+
+
+def sent_size(path):
+    """The bytes a server sends for the file: gzip-compressed unless it is compressed already."""
+    data = Path(path).read_bytes()
+    if Path(path).suffix.lower() in ALREADY_COMPRESSED:
+        return len(data)
+    return min(len(data), len(gzip.compress(data, SERVER_GZIP_LEVEL, mtime=0)))
+
+
+def site_files(site):
+    """Every file of the site, as its path from the site's folder, in a stable order; the packed
+    archive of the site is not part of it."""
+    root = Path(site)
+    return sorted(str(path.relative_to(root)) for path in root.rglob("*")
+                  if path.is_file() and path.suffix != ".zip")
+
+
+def transfer(site):
+    """(with music, without music, rows): bytes sent for the whole site on a first visit (the
+    service worker fetches every file of it), and each file's raw and sent size."""
+    rows = []
+    total = 0
+    music = 0
+    for name in site_files(site):
+        path = Path(site) / name
+        raw = path.stat().st_size
+        sent = sent_size(path)
+        rows.append((name, raw, sent))
+        total += sent
+        if path.suffix.lower() in MUSIC:
+            music += sent
+    return total, total - music, rows
+
+
+def descendants(root_pid, parents):
+    """The processes below root_pid, by a {pid: parent pid} map."""
+    found = []
+    frontier = [root_pid]
+    while frontier:
+        pid = frontier.pop()
+        children = [child for child, parent in parents.items() if parent == pid]
+        found += children
+        frontier += children
+    return found
+
+
+def process_table(proc="/proc"):
+    """{pid: (parent pid, user + system ticks)} of every process readable in /proc."""
+    table = {}
+    for entry in os.listdir(proc):
+        if not entry.isdigit():
+            continue
+        try:
+            stat = Path(proc, entry, "stat").read_text()
+        except OSError:
+            continue
+        # The name between the parentheses may hold spaces; the fields follow the last ")".
+        fields = stat[stat.rindex(")") + 2:].split()
+        table[int(entry)] = (int(fields[1]), int(fields[11]) + int(fields[12]))
+    return table
+
+
+def ticks_of(pids, table):
+    return sum(table[pid][1] for pid in pids if pid in table)
+
+
+def share(ticks, seconds, hz):
+    """Ticks over a window as a percentage of one core."""
+    return 100.0 * ticks / hz / seconds
+
+
+def first_frame(site, runs=3):
+    """The milliseconds from navigation to the first frame on the canvas, on a fresh profile
+    each run (nothing cached, no service worker yet)."""
+    import page_harness
+
+    times = []
+    for _ in range(runs):
+        with page_harness.page_session(site) as (server, start):
+            browser = start()
+            browser.open(server.address + "?name=Measure")
+            times.append(browser.wait_for(
+                "return window.kerimoPage && kerimoPage.firstFrameAt", what="the first frame"))
+            browser.quit()
+    return times
+
+
+def processor(site, seconds, game_pid, xvfb_pid, display, window):
+    import page_harness
+    from selenium.webdriver.common.keys import Keys
+
+    hz = os.sysconf("SC_CLK_TCK")
+    with page_harness.page_session(site) as (server, start):
+        browser = start()
+        browser.open(server.address + "?name=Measure")
+        browser.wait_for_game()
+        time.sleep(2)
+        chromium_root = browser.driver.service.process.pid
+
+        def measure(screen):
+            table = process_table()
+            page = descendants(chromium_root, {pid: row[0] for pid, row in table.items()})
+            before_page = ticks_of(page, table)
+            before_game = ticks_of([game_pid], table)
+            before_x = ticks_of([xvfb_pid], table)
+            started = time.monotonic()
+            time.sleep(seconds)
+            table = process_table()
+            elapsed = time.monotonic() - started
+            page_share = share(ticks_of(page, table) - before_page, elapsed, hz)
+            game_share = share(ticks_of([game_pid], table) - before_game, elapsed, hz)
+            x_share = share(ticks_of([xvfb_pid], table) - before_x, elapsed, hz)
+            ours = game_share + x_share
+            ratio = page_share / ours if ours > 0 else float("inf")
+            print(f"{screen}: the page's Chromium processes ({len(page)}) {page_share:.1f} %;"
+                  f" kerimo2 {game_share:.1f} % + its Xvfb {x_share:.1f} % = {ours:.1f} %;"
+                  f" ratio {ratio:.2f} (budget at most 2)")
+            browser.collect_console()
+            return ratio
+
+        ratios = [measure("opening")]
+        browser.press(Keys.RETURN, Keys.RETURN, pause=0.2)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "--delay", "200",
+                        "Return", "Return"], env=dict(os.environ, DISPLAY=display), check=True)
+        time.sleep(2)
+        if browser.screen() != 2:
+            raise AssertionError("the page does not show the play screen")
+        ratios.append(measure("play"))
+        browser.quit()
+    return ratios
+
+
+def main(argv):
+    sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "web" / "browser"))
+    command = argv[1] if len(argv) > 1 else ""
+    if command == "transfer" and len(argv) == 3:
+        total, without_music, rows = transfer(argv[2])
+        for name, raw, sent in rows:
+            print(f"  {name:40} {raw:>10,} bytes, sent {sent:>10,}")
+        print(f"first visit: {total / 1e6:.2f} MB with the music (budget 2.5 MB),"
+              f" {without_music / 1e6:.2f} MB without it (budget 0.8 MB)")
+        return 0 if total <= 2.5e6 and without_music <= 0.8e6 else 1
+    if command == "first-frame" and len(argv) in (3, 4):
+        times = first_frame(argv[2], int(argv[3]) if len(argv) == 4 else 3)
+        print("first frame after navigation: " + ", ".join(f"{t:.0f} ms" for t in times) +
+              " (budget 1000 ms)")
+        return 0 if max(times) <= 1000 else 1
+    if command == "processor" and len(argv) == 8:
+        ratios = processor(argv[2], float(argv[3]), int(argv[4]), int(argv[5]), argv[6], argv[7])
+        return 0 if max(ratios) <= 2 else 1
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
