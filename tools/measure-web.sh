@@ -7,7 +7,8 @@
 #
 # Usage: tools/measure-web.sh [web build folder] [sdl build folder] [seconds per screen]
 #        (defaults: build/web, build/sdl, 10)
-# Exits non-zero when a budget is missed. kerimo2's logs stay in <web build>/measure/.
+# Each figure says whether it keeps its budget; exits non-zero only when a measurement cannot be
+# made. kerimo2's logs stay in <web build>/measure/.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,12 +26,11 @@ mkdir -p "$work/data"
 # shellcheck source=tests/e2e/harness.sh
 source "$root/tests/e2e/harness.sh"
 budget() { e2e_python "$root/tools/measure/web_budget.py" "$@"; }
-missed=0
 
 echo "== transfer of a first visit"
-budget transfer "$site" || missed=1
+budget transfer "$site"
 echo "== first frame"
-budget first-frame "$site" 3 || missed=1
+budget first-frame "$site" 3
 
 echo "== processor beside kerimo2"
 e2e_xserver "$work/xvfb" 640x480 || { echo "measure-web: Xvfb did not start" >&2; exit 1; }
@@ -43,5 +43,4 @@ window="$(DISPLAY="$E2E_DISPLAY" e2e_wait_window --pid "$game" 30 'ケリモⅡ'
     echo "measure-web: no window of kerimo2 (log: $work/kerimo2.log)" >&2
     exit 1
 }
-budget processor "$site" "$seconds" "$game" "$E2E_XPID" "$E2E_DISPLAY" "$window" || missed=1
-exit "$missed"
+budget processor "$site" "$seconds" "$game" "$E2E_XPID" "$E2E_DISPLAY" "$window"

@@ -5,6 +5,7 @@ colours, and 16, 32, 48 and 256 pixels in true colour with alpha.
 pelbo.ico, icon 128 of the launcher: a red balloon marked with a blue Ⅱ, 32×32 and 16×16 in
 the 16 standard colours (4 bits a pixel), drawn pixel by pixel below.
 Usage: icons.py TOBURO.ico PELBO.ico
+       icons.py --favicon FAVICON.ico   (the browser page's: toburo's picture at 16 and 32 as PNG)
 """
 import sys
 
@@ -128,6 +129,14 @@ def toburo(path):
     ico.write(path, images)
 
 
+def favicon(path):
+    """The game's icon for a browser's tab, kept small: a browser shows the PNG forms."""
+    ico.write(path, [(size, size, 0, 32, ico.png_image(toburo_picture(size))) for size in (16, 32)])
+
+
 if __name__ == "__main__":
-    toburo(sys.argv[1])
-    pelbo(sys.argv[2])
+    if sys.argv[1] == "--favicon":
+        favicon(sys.argv[2])
+    else:
+        toburo(sys.argv[1])
+        pelbo(sys.argv[2])

@@ -72,7 +72,7 @@ const kerimoPage = {
         document.getElementById('failed').hidden = false;
     },
 
-    // Before main: the data fetched into DATA_FOLDER and the player's folder read from storage.
+    // Before main: the data put into DATA_FOLDER and the player's folder read from storage.
     prepare() {
         const FS = Module.FS;
         FS.mkdir(DATA_FOLDER);
@@ -87,28 +87,49 @@ const kerimoPage = {
             Module.removeRunDependency('kerimo2-folder');
         }));
         Module.addRunDependency('kerimo2-data');
-        this.fetchData().then(() => Module.removeRunDependency('kerimo2-data'), (error) => {
+        this.dataFetched.then((files) => {
+            for (const [name, bytes] of files) {
+                FS.writeFile(`${DATA_FOLDER}/${name}`, bytes);
+            }
+            Module.removeRunDependency('kerimo2-data');
+        }, (error) => {
             console.error('kerimo2: the game\'s data could not be loaded:', error);
             this.displayFailed(String(error));
         });
     },
 
+    // The game's data as [name, bytes] pairs.
     async fetchData() {
         const list = await fetch('data/files.txt');
         if (!list.ok) {
             throw new Error(`data/files.txt: ${list.status}`);
         }
         const names = (await list.text()).split('\n').filter((name) => name !== '');
-        await Promise.all(names.map(async (name) => {
+        return Promise.all(names.map(async (name) => {
             const answer = await fetch(`data/${encodeURIComponent(name)}`);
             if (!answer.ok) {
                 throw new Error(`data/${name}: ${answer.status}`);
             }
-            const bytes = new Uint8Array(await answer.arrayBuffer());
-            Module.FS.writeFile(`${DATA_FOLDER}/${name}`, bytes);
+            return [name, new Uint8Array(await answer.arrayBuffer())];
         }));
     },
 };
+
+// The data is fetched, and the program compiled as it downloads, from the page's first moment,
+// one beside the other, rather than each after the scripts before it: the first frame comes sooner.
+kerimoPage.dataFetched = kerimoPage.fetchData();
+kerimoPage.programCompiled = (async () => {
+    const answer = await fetch('kerimo2.wasm');
+    if (!answer.ok) {
+        throw new Error(`kerimo2.wasm: ${answer.status}`);
+    }
+    // A server that does not call it application/wasm cannot have it compiled as it streams in.
+    if (WebAssembly.compileStreaming &&
+        answer.headers.get('Content-Type') === 'application/wasm') {
+        return WebAssembly.compileStreaming(answer);
+    }
+    return WebAssembly.compile(await answer.arrayBuffer());
+})();
 
 var Module = {
     canvas: document.getElementById('screen'),
@@ -124,6 +145,17 @@ var Module = {
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    // The program from the compilation begun with the page (its exports come when it is ready).
+    instantiateWasm: (imports, ready) => {
+        kerimoPage.programCompiled
+            .then((program) => WebAssembly.instantiate(program, imports)
+                .then((instance) => ready(instance, program)))
+            .catch((error) => {
+                console.error('kerimo2: the program could not be loaded:', error);
+                kerimoPage.displayFailed(String(error));
+            });
+        return {};
+    },
 };
 
 window.addEventListener('resize', () => kerimoPage.fitCanvas());
