@@ -84,6 +84,7 @@ run_suite "the previews of the pictures and sounds" \
     bash -c 'tools/preview-art.sh build/host && tools/preview-sound.sh build/host'
 run_suite "time and size budgets (figures)" tools/measure-budgets.sh build/windows
 run_suite "the native program's budgets (figures)" tools/measure-native.sh build/sdl
+run_suite "the page's budgets beside kerimo2 (figures)" tools/measure-web.sh build/web build/sdl
 
 echo "== suites after the native tests"
 echo "$suites_passed passed, $suites_failed failed"
