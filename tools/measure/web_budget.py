@@ -161,6 +161,11 @@ def processor(site, seconds, game_pid, xvfb_pid, display, window):
         if browser.screen() != 2:
             raise AssertionError("the page does not show the play screen")
         ratios.append(measure("play"))
+        # What Chromium takes by itself, for comparison: the same browser on an empty page (no
+        # budget; kerimo2 still playing beside it).
+        browser.open("about:blank")
+        time.sleep(2)
+        measure("Chromium on an empty page, for comparison")
         browser.quit()
     return ratios
 
