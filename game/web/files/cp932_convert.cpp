@@ -61,24 +61,6 @@ bool NextCodePoint(const std::string& utf8, size_t& at, uint32_t& codePoint) {
     return true;
 }
 
-void PutUtf8(std::string& out, uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 }  // namespace
 
 bool TableUtf8ToCp932(const std::string& utf8, std::string& cp932) {
@@ -115,8 +97,8 @@ std::string TableCp932ToUtf8(const std::string& cp932) {
             length = 2;
         }
         uint32_t codePoint = 0;
-        PutUtf8(utf8, Find(CP932_TO_UNICODE, CP932_TO_UNICODE_COUNT, code, codePoint) ? codePoint
-                                                                                      : 0xFFFD);
+        AppendUtf8(utf8, Find(CP932_TO_UNICODE, CP932_TO_UNICODE_COUNT, code, codePoint) ? codePoint
+                                                                                         : 0xFFFD);
         at += length;
     }
     return utf8;

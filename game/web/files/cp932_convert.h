@@ -28,3 +28,22 @@ extern const size_t CP932_TO_UNICODE_COUNT;
 bool TableUtf8ToCp932(const std::string& utf8, std::string& cp932);
 // A code page 932 text in UTF-8; a byte or pair that is no character becomes U+FFFD.
 std::string TableCp932ToUtf8(const std::string& cp932);
+// Appends one Unicode code point as UTF-8. Inline, for the table maker as well, which makes the
+// tables the rest of this file needs.
+inline void AppendUtf8(std::string& out, uint32_t codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
