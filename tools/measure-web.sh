@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Measures the browser build's budgets: the bytes of a first visit as a web server sends them
 # (gzip for what is not compressed already), with and without the music; the time from navigation
-# to the first frame in headless Chromium, on a fresh profile, from 127.0.0.1; and the processor
-# that Chromium's processes for the page take on the opening and in a game, beside kerimo2 (and its
-# Xvfb) on the same screen over the same seconds (budget: at most twice kerimo2's share).
+# to the first frame in headless Chromium, on a fresh profile, from 127.0.0.1 (five visits, in turns
+# with a page that fills its canvas at once, the soonest this browser shows anything here); and
+# the processor that Chromium's processes for the page take on the opening and in a game, beside
+# kerimo2 (and its Xvfb) on the same screen over the same seconds (budget: at most twice kerimo2's
+# share), with the same browser on an empty page and on a canvas changing one area at the
+# opening's pace for comparison (tools/measure/reference/).
 #
 # Usage: tools/measure-web.sh [web build folder] [sdl build folder] [seconds per screen]
 #        (defaults: build/web, build/sdl, 10)
@@ -30,7 +33,7 @@ budget() { e2e_python "$root/tools/measure/web_budget.py" "$@"; }
 echo "== transfer of a first visit"
 budget transfer "$site"
 echo "== first frame"
-budget first-frame "$site" 3
+budget first-frame "$site" 5
 
 echo "== processor beside kerimo2"
 e2e_xserver "$work/xvfb" 640x480 || { echo "measure-web: Xvfb did not start" >&2; exit 1; }

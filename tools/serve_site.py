@@ -40,10 +40,20 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class SiteServer(http.server.ThreadingHTTPServer):
+    """A browser that closes a tab or leaves a page mid-download drops its connections: no
+    trace printed for that."""
+
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def make_server(folder, port=0):
     """A server of the folder on 127.0.0.1 (a free port unless one is given), not yet serving."""
     handler = functools.partial(SiteHandler, directory=str(folder))
-    return http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    return SiteServer(("127.0.0.1", port), handler)
 
 
 def main(arguments):

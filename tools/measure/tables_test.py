@@ -115,6 +115,27 @@ class WebBudgetTest(unittest.TestCase):
         self.assertEqual(wb.ticks_of([42, 43, 99], table), 84)
         self.assertEqual(wb.share(50, 2.0, 100), 25.0)
 
+    def test_chromiums_processes_are_told_apart_by_their_command_lines(self):
+        proc = self.work / "proc"
+        commands = {
+            1: ("/usr/lib/chromium/chromium --headless=new --user-data-dir=/tmp/p", "browser"),
+            2: ("/usr/lib/chromium/chromium --type=renderer --enable-blink-features", "renderer"),
+            3: ("/usr/lib/chromium/chromium --type=gpu-process --disable-gpu", "GPU"),
+            4: ("/usr/lib/chromium/chromium --type=utility --utility-sub-type="
+                "audio.mojom.AudioService", "audio"),
+            5: ("/usr/lib/chromium/chromium --type=utility --utility-sub-type="
+                "network.mojom.NetworkService", "network"),
+            6: ("/usr/lib/chromium/chromium --type=zygote", "other"),
+        }
+        for pid, (command, _) in commands.items():
+            (proc / str(pid)).mkdir(parents=True)
+            # Chromium rewrites its command line as one text; a plain process has NULs.
+            text = command if pid % 2 else command.replace(" ", "\0")
+            (proc / str(pid) / "cmdline").write_text(text)
+        for pid, (_, kind) in commands.items():
+            self.assertEqual(wb.process_kind(pid, str(proc)), kind, commands[pid][0])
+        self.assertEqual(wb.process_kind(99, str(proc)), "other")
+
 
 if __name__ == "__main__":
     unittest.main()

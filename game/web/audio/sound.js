@@ -98,15 +98,18 @@ class KerimoSound {
     // The player's first key or touch (and any later one while the browser holds the sound).
     gesture() {
         if (this.context === null) {
+            // kerimo2's buffer of 1,024 samples: the clap as soon after its burst, and far fewer
+            // wake-ups than the browser's default for games, a buffer of some 10 ms.
+            const rate = this.rate || 48000;
             try {
-                this.context = new this.audio.AudioContext({ sampleRate: this.rate || 48000 });
+                this.context = new this.audio.AudioContext({
+                    sampleRate: rate, latencyHint: KerimoSound.BUFFER_SAMPLES / rate,
+                });
             } catch (error) {
                 this.context = new this.audio.AudioContext();
             }
             this.master = this.context.createGain();
-            this.analyser = this.context.createAnalyser();
-            this.master.connect(this.analyser);
-            this.analyser.connect(this.context.destination);
+            this.master.connect(this.context.destination);
             this.applyMuted();
         }
         if (this.context.state !== 'running') {
@@ -213,10 +216,15 @@ class KerimoSound {
         }
     }
 
-    // The loudness reaching the speakers now (root mean square), for the page's tests.
+    // The loudness reaching the speakers now (root mean square), for the page's tests. The
+    // analyser is put beside the speakers only when first asked: it costs the processor.
     level() {
-        if (this.analyser === null) {
+        if (this.context === null) {
             return 0;
+        }
+        if (this.analyser === null) {
+            this.analyser = this.context.createAnalyser();
+            this.master.connect(this.analyser);
         }
         const samples = new Float32Array(this.analyser.fftSize);
         this.analyser.getFloatTimeDomainData(samples);
@@ -268,6 +276,7 @@ class KerimoSound {
 }
 
 KerimoSound.MUTED_KEY = 'kerimo2.muted';
+KerimoSound.BUFFER_SAMPLES = 1024;
 
 if (typeof window !== 'undefined' && globalThis.kerimoSound === undefined) {
     let storage = null;

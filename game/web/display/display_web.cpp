@@ -35,10 +35,7 @@ EM_JS(void, kerimo_put_frame, (const uint8_t* rgba, const int32_t* areas, int32_
         const top = HEAP32[at + 1];
         context.putImageData(image, 0, 0, left, top, HEAP32[at + 2] - left, HEAP32[at + 3] - top);
     }
-    // When the player first saw the game, after navigation (the page's budget).
-    if (kerimoPage.firstFrameAt === undefined) {
-        kerimoPage.firstFrameAt = performance.now();
-    }
+    kerimoPage.firstFrameShown();
 });
 
 // The player is told once that the game cannot be shown; the page shows it in place of the game.

@@ -15,6 +15,10 @@ const kerimoPage = {
     // Finished stores into the browser's storage, for the page's checks.
     syncsDone: 0,
     started: false,
+    // When the player first saw the game, after navigation (the page's budget), and what waits
+    // for it.
+    firstFrameAt: undefined,
+    waitingForFirstFrame: [],
 
     // The largest whole multiple of the screen that fits the window; below 1x (a phone), the
     // screen made smaller to fit, keeping its shape.
@@ -62,6 +66,28 @@ const kerimoPage = {
         });
     },
 
+    // The game's first frame is on the canvas: what the page does besides the game (the offline
+    // copy, the music) starts now, so that it never holds up the picture.
+    firstFrameShown() {
+        if (this.firstFrameAt !== undefined) {
+            return;
+        }
+        this.firstFrameAt = performance.now();
+        const waiting = this.waitingForFirstFrame;
+        this.waitingForFirstFrame = [];
+        for (const callback of waiting) {
+            setTimeout(callback, 0);
+        }
+    },
+
+    afterFirstFrame(callback) {
+        if (this.firstFrameAt === undefined) {
+            this.waitingForFirstFrame.push(callback);
+        } else {
+            setTimeout(callback, 0);
+        }
+    },
+
     gameClosed() {
         document.getElementById('closed').hidden = false;
         document.getElementById('again').focus();
@@ -80,7 +106,7 @@ const kerimoPage = {
         FS.mount(Module.IDBFS, {}, PLAYER_FOLDER);
         Module.addRunDependency('kerimo2-folder');
         // Read only once this tab is the one that writes the folder (player_files.js).
-        kerimoFiles.claimFolder(() => FS.syncfs(true, (error) => {
+        kerimoFiles.folderClaimed.then(() => FS.syncfs(true, (error) => {
             if (error) {
                 console.error('kerimo2: the player\'s files could not be read:', error);
             }
@@ -135,13 +161,9 @@ var Module = {
     canvas: document.getElementById('screen'),
     preRun: [() => kerimoPage.prepare()],
     // The rankings made on a first start go into storage at once.
-    // The music is fetched after the first frame, so that the page never waits for it.
     postRun: [() => {
         kerimoPage.started = true;
         kerimoPage.filesChanged();
-        if (window.kerimoSound) {
-            requestAnimationFrame(() => kerimoSound.load());
-        }
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
@@ -157,6 +179,11 @@ var Module = {
         return {};
     },
 };
+
+// The music is fetched and decoded after the first frame.
+if (window.kerimoSound) {
+    kerimoPage.afterFirstFrame(() => kerimoSound.load());
+}
 
 window.addEventListener('resize', () => kerimoPage.fitCanvas());
 kerimoPage.fitCanvas();

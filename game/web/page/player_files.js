@@ -294,9 +294,12 @@ const kerimoFiles = {
 
     setUp() {
         this.buildParts();
+        // The lock is asked for at once, so that it is held by the time the game reads the folder.
+        this.folderClaimed = new Promise((resolve) => this.claimFolder(resolve));
         this.setUpNameForm();
         this.setUpTransfer();
-        this.registerWorker();
+        // Installing the offline copy fetches the whole site: not while the game is starting.
+        kerimoPage.afterFirstFrame(() => this.registerWorker());
         Module.postRun.push(() => this.gameStarted());
     },
 };
