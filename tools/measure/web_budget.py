@@ -116,7 +116,8 @@ def first_frame(site, runs=5):
     turns, so that both see the machine as it is."""
     game, reference = [], []
     for _ in range(runs):
-        game.append(first_frame_at(site, "?name=Measure", "typeof kerimoPage !== 'undefined' && kerimoPage.firstFrameAt"))
+        game.append(first_frame_at(site, "?name=Measure",
+                                   "typeof kerimoPage !== 'undefined' && kerimoPage.firstFrameAt"))
         reference.append(first_frame_at(REFERENCE_PAGES, "first-frame.html",
                                         "window.referenceFirstFrameAt"))
     return game, reference
