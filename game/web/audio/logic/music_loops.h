@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "music_slots.h"
 
 namespace web {
 
@@ -27,26 +28,21 @@ class LoopOutput {
 // LOOPED_PIECES; empty otherwise, as a file kerimo2 could not load.
 std::string PieceOfMusicFile(const char* fileName);
 
-class MusicLoops {
+// The library's six calls (kbgm::MusicSlots), each loaded file standing for its piece's loop.
+class MusicLoops : public kbgm::MusicSlots<MusicLoops, std::string> {
   public:
     explicit MusicLoops(LoopOutput& output);
 
-    int32_t Open(int32_t slots, int32_t device);
-    int32_t LoadFile(int32_t* handle, const char* fileName);
-    int32_t Play(int32_t handle, int32_t mode);
-    int32_t Stop();
-    int32_t Free(int32_t handle);
-    int32_t Close();
-
   private:
-    // The piece under `handle`, or null when the handle names none.
-    const std::string* Piece(int32_t handle) const;
+    friend class kbgm::MusicSlots<MusicLoops, std::string>;
+
+    static bool IsFree(const std::string& piece) { return piece.empty(); }
+    int32_t Load(const char* fileName, std::string& piece);
+    int32_t Start(const std::string& piece, bool repeat, int32_t device);
+    void Silence();
+    void Release() {}
 
     LoopOutput& output_;
-    bool open_ = false;
-    // Handle h is slot h - 1; an empty name is a free slot.
-    std::vector<std::string> slots_;
-    int32_t playing_ = 0;  // handle of the piece started last, 0 when silent
 };
 
 }  // namespace web
