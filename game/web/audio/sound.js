@@ -98,8 +98,8 @@ class KerimoSound {
     // The player's first key or touch (and any later one while the browser holds the sound).
     gesture() {
         if (this.context === null) {
-            // kerimo2's buffer of 1,024 samples: the clap as soon after its burst, and far fewer
-            // wake-ups than the browser's default for games, a buffer of some 10 ms.
+            // kerimo2's buffer of 1,024 samples: the clap as soon after its burst as there, and
+            // half the wake-ups of the browser's default for games, a buffer of some 10 ms.
             const rate = this.rate || 48000;
             try {
                 this.context = new this.audio.AudioContext({
